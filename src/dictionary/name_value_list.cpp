@@ -91,7 +91,8 @@ void NameValueList::setValueAt(int i, QStringView value) {
     // The loader replaces every value of one table once, so the buffer at most
     // doubles for that table, and the values stay back to back.
     const auto start = static_cast<std::int32_t>(text_.size());
-    const QStringView name = QStringView(text_).mid(s.start, s.nameLength < 0 ? s.end - s.start : s.nameLength);
+    const QStringView name =
+        QStringView(text_).mid(s.start, s.nameLength < 0 ? s.end - s.start : s.nameLength);
     const QString moved = name.toString();
     text_ += moved;
     text_ += QLatin1Char('=');

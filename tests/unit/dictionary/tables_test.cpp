@@ -11,7 +11,9 @@ using lanmo::dictionary::NameValueList;
 
 namespace {
 
-QString str(QStringView v) { return v.toString(); }
+QString str(QStringView v) {
+    return v.toString();
+}
 
 TEST(NameValueList, LookupRules) {
     NameValueList list;
@@ -26,15 +28,13 @@ TEST(NameValueList, LookupRules) {
         const char* name;
         const char* value;
     } cases[] = {
-        {"abc", "2"},      // case-insensitive, the last line wins
-        {"ABC", "2"},      //
-        {"key", "a=b"},    // the value keeps later "="
-        {"noequals", ""},  // a line without "=" is never found
-        {"missing", ""},   // a missing name gives the empty value
-        {"", "empty name"},
-        {"中", "国家"},
-        {"noval", ""},
-        {"key=a", ""},     // the name ends at the first "="
+        {"abc", "2"},     // case-insensitive, the last line wins
+        {"ABC", "2"},     //
+        {"key", "a=b"},   // the value keeps later "="
+        {"noequals", ""}, // a line without "=" is never found
+        {"missing", ""},  // a missing name gives the empty value
+        {"", "empty name"}, {"中", "国家"},
+        {"noval", ""},      {"key=a", ""}, // the name ends at the first "="
     };
     for (const auto& c : cases) {
         EXPECT_EQ(str(list.value(QString::fromUtf8(c.name))), QString::fromUtf8(c.value)) << c.name;

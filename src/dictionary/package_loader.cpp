@@ -1,0 +1,132 @@
+#include "dictionary/package_loader.h"
+
+#include "build_config.h"
+#include "dictionary/load_error.h"
+#include "dictionary/package_reader.h"
+#include "dictionary/seven_zip_library.h"
+
+#include <QByteArrayView>
+
+namespace lanmo::dictionary {
+namespace {
+
+QString decodeText(const QByteArray& bytes) {
+    QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    return QString::fromUtf8(view);
+}
+
+// Entry 1 holds one length per value of the text store (entry 0), in store
+// order; the lengths must be whole numbers of at least 1 that add up to the
+// store's size exactly.
+void joinTextStore(NameValueList& remainders, const QByteArray& store) {
+    qsizetype pos = 0;
+    for (int k = 0; k < remainders.count(); ++k) {
+        const QStringView length = remainders.valueAt(k);
+        bool ok = !length.isEmpty();
+        for (QChar c : length)
+            ok = ok && c >= u'0' && c <= u'9';
+        const qlonglong n = ok ? length.toLongLong(&ok) : 0;
+        if (!ok || n < 1 || n > store.size() - pos)
+            throw LoadError("The dictionary package is damaged: bad length \"" +
+                            length.toString().toStdString() + "\" in line " +
+                            std::to_string(k + 1) + " of the remaining-strokes index");
+        remainders.setValueAt(
+            k, QString::fromUtf8(store.constData() + pos, static_cast<qsizetype>(n)));
+        pos += static_cast<qsizetype>(n);
+    }
+    if (pos != store.size())
+        throw LoadError("The dictionary package is damaged: the remaining-strokes index does not "
+                        "cover its text store");
+}
+
+class EntryParser {
+public:
+    explicit EntryParser(Tables& tables) : t_(tables) {}
+
+    void parse(std::uint32_t position, const QByteArray& bytes) {
+        switch (position) {
+        case 0:
+            // Decoding and encoding again, as the store is later read in byte
+            // counts of valid UTF-8; a byte-order mark stays part of it.
+            store_ = QString::fromUtf8(bytes).toUtf8();
+            break;
+        case 1:
+            t_.RadicalRemainders->setText(decodeText(bytes));
+            joinTextStore(*t_.RadicalRemainders, store_);
+            store_ = QByteArray();
+            break;
+        // Entries 2, 3 and 5 pass through the same list; the texts of the
+        // first two are kept for the character mode's drop-down lists.
+        case 2:
+            t_.SpecialCharSets->setText(decodeText(bytes));
+            t_.SpecialCharSetNames = t_.SpecialCharSets->text();
+            break;
+        case 3:
+            t_.SpecialCharSets->setText(decodeText(bytes));
+            t_.LanguageNames = t_.SpecialCharSets->text();
+            break;
+        case 4:
+            t_.PinyinSyllables->setText(decodeText(bytes));
+            break;
+        case 5:
+            t_.SpecialCharSets->setText(decodeText(bytes));
+            break;
+        case 6:
+            t_.LanguageAlphabets->setText(decodeText(bytes));
+            break;
+        case 7:
+            t_.StrokeCharacters->setText(decodeText(bytes));
+            break;
+        case 8:
+            t_.StrokeComponents->setText(decodeText(bytes));
+            break;
+        case 9:
+            t_.ComponentStrokeCharacters->setText(decodeText(bytes));
+            break;
+        case 10:
+            t_.RadicalGroups->setText(decodeText(bytes));
+            break;
+        case 11:
+            t_.RadicalCharacters->setText(decodeText(bytes));
+            break;
+        case 12:
+            t_.SyllableCharacters->setText(decodeText(bytes));
+            break;
+        case 13:
+            t_.FourCornerCharacters->setText(decodeText(bytes));
+            break;
+        case 14:
+            t_.FollowUpCharacters->setText(decodeText(bytes));
+            break;
+        default:
+            break; // later entries carry nothing we read
+        }
+    }
+
+private:
+    Tables& t_;
+    QByteArray store_;
+};
+
+} // namespace
+
+std::string DefaultSevenZipLibrary() {
+    return config::kSevenZipLibrary;
+}
+
+void LoadPackage(const QByteArray& package, const QString& password, Tables& tables,
+                 const std::function<void(int)>& beforeEntry, const std::string& libraryPath) {
+    const SevenZipLibrary library(libraryPath.empty() ? DefaultSevenZipLibrary() : libraryPath);
+    PackageReader reader(library, package, password);
+    EntryParser parser(tables);
+    reader.extractAll(
+        [&](std::uint32_t i) {
+            if (beforeEntry)
+                beforeEntry(static_cast<int>(i));
+        },
+        [&](std::uint32_t i, const QByteArray& bytes) { parser.parse(i, bytes); });
+}
+
+} // namespace lanmo::dictionary

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "dictionary/tables.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+namespace lanmo::dictionary {
+
+// Unpacks the dictionary package into the tables, entry by entry in one pass:
+// positions 0 to 14 have a meaning, later ones are read and ignored.
+// beforeEntry(i) runs before entry i is read. Throws LoadError; tables filled
+// before a failure keep their content.
+void LoadPackage(const QByteArray& package, const QString& password, Tables& tables,
+                 const std::function<void(int)>& beforeEntry = {},
+                 const std::string& libraryPath = {});
+
+// The installed 7-Zip library the program reads packages with.
+std::string DefaultSevenZipLibrary();
+
+} // namespace lanmo::dictionary

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace lanmo::dictionary {
+
+class SevenZipLibrary;
+namespace sevenzip {
+struct IInArchive;
+}
+
+// An encrypted 7z archive read from memory through the 7-Zip library. Nothing
+// of it is written to disk.
+class PackageReader {
+public:
+    // Opens the archive; throws LoadError for a wrong password, a damaged
+    // archive or a reader the library cannot make.
+    PackageReader(const SevenZipLibrary& library, QByteArrayView package, const QString& password);
+    ~PackageReader();
+    PackageReader(const PackageReader&) = delete;
+    PackageReader& operator=(const PackageReader&) = delete;
+
+    std::uint32_t itemCount() const { return count_; }
+    bool isFolder(std::uint32_t index) const;
+
+    // Reads every item in position order in one pass over the archive, into
+    // one reused buffer. before(i) runs before item i is read; item(i, bytes)
+    // after it, with empty bytes for a folder. An exception from either stops
+    // the pass and is rethrown; a damaged item throws LoadError.
+    void extractAll(const std::function<void(std::uint32_t)>& before,
+                    const std::function<void(std::uint32_t, const QByteArray&)>& item);
+
+private:
+    const SevenZipLibrary& library_;
+    QString password_;
+    struct Stream;
+    std::unique_ptr<Stream> stream_;
+    sevenzip::IInArchive* archive_ = nullptr;
+    std::uint32_t count_ = 0;
+};
+
+} // namespace lanmo::dictionary
