@@ -1,0 +1,109 @@
+#include "endpoint/http_server_module.h"
+
+#include "endpoint/command_get.h"
+#include "endpoint/firewall_exception.h"
+#include "endpoint/loopback_listener.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <microhttpd.h>
+#include <system_error>
+
+namespace lanmo::endpoint {
+namespace {
+
+// Marks a connection whose headers have been seen, so that the answer is
+// queued only once any request body has been read past.
+char gHeadersSeen;
+
+std::string OwnExecutablePath() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).string();
+}
+
+MHD_Result QueueAnswer(MHD_Connection* connection, const TResponseInfo& answer) {
+    MHD_Response* response = MHD_create_response_from_buffer(
+        answer.ContentText.size(), const_cast<char*>(answer.ContentText.data()),
+        MHD_RESPMEM_MUST_COPY);
+    if (response == nullptr)
+        return MHD_NO;
+    // Every response closes its connection: a probing page makes one request.
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    const MHD_Result queued = MHD_queue_response(connection, answer.ResponseNo, response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+MHD_Result OnRequest(void* /*cls*/, MHD_Connection* connection, const char* url, const char* method,
+                     const char* /*version*/, const char* /*uploadData*/, size_t* uploadDataSize,
+                     void** connectionState) {
+    if (*connectionState == nullptr) {
+        *connectionState = &gHeadersSeen;
+        return MHD_YES;
+    }
+    if (*uploadDataSize != 0) {
+        *uploadDataSize = 0; // a body is read and dropped
+        return MHD_YES;
+    }
+    // The library hands over the path already percent-decoded and without
+    // its query part.
+    const TRequestInfo request = MakeRequestInfo(method, url);
+    TResponseInfo answer;
+    HTTPServerCommandGet(request, answer);
+    return QueueAnswer(connection, answer);
+}
+
+} // namespace
+
+void TDataModuleHTTPServer::DaemonStop::operator()(MHD_Daemon* daemon) const {
+    MHD_stop_daemon(daemon);
+}
+
+TDataModuleHTTPServer::TDataModuleHTTPServer() = default;
+
+TDataModuleHTTPServer::~TDataModuleHTTPServer() {
+    DataModuleDestroy();
+}
+
+void TDataModuleHTTPServer::DataModuleDestroy() {
+    Server_Deactive();
+}
+
+bool TDataModuleHTTPServer::Server_Active(uint16_t BindPort) {
+    if (daemon_)
+        return true; // started once per process, never rebound
+    error_.clear();
+    AddFirewallException(OwnExecutablePath());
+
+    ListenResult listening = ListenFromPort(BindPort);
+    if (!listening.Listener.valid()) {
+        error_ = std::move(listening.Error);
+        return false;
+    }
+    const uint16_t boundPort = listening.Listener.port();
+    // The daemon closes the socket it is given when it stops; whether it does
+    // so when it fails to start differs between versions, so it gets a
+    // duplicate and ours is closed here either way: never closed twice.
+    const int listenFd = ::fcntl(listening.Listener.fd(), F_DUPFD_CLOEXEC, 0);
+    if (listenFd < 0) {
+        error_ = "cannot hand over the socket of 127.0.0.1:" + std::to_string(boundPort);
+        return false;
+    }
+    MHD_Daemon* daemon = MHD_start_daemon(
+        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL, 0, nullptr,
+        nullptr, &OnRequest, nullptr, MHD_OPTION_LISTEN_SOCKET, listenFd,
+        MHD_OPTION_CONNECTION_LIMIT, kMaxThreads, MHD_OPTION_END);
+    if (daemon == nullptr) {
+        error_ = "the HTTP server did not start on 127.0.0.1:" + std::to_string(boundPort);
+        return false;
+    }
+    daemon_.reset(daemon);
+    port_ = boundPort;
+    return true;
+}
+
+void TDataModuleHTTPServer::Server_Deactive() {
+    daemon_.reset();
+}
+
+} // namespace lanmo::endpoint

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace lanmo::endpoint::testing {
+
+// Sends raw bytes to host:port and reads until the server closes the
+// connection. Empty when the connection fails or the server keeps it open
+// past the timeout (keep-alive would show up here).
+std::optional<std::string> Exchange(const std::string& host, uint16_t port,
+                                    const std::string& request, int timeoutSeconds = 20);
+
+// Whether a TCP connection to host:port is accepted.
+bool Connects(const std::string& host, uint16_t port);
+
+// Holds a listening socket on 127.0.0.1, as another program on the port would.
+class HeldPort {
+public:
+    explicit HeldPort(uint16_t port);
+    ~HeldPort();
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
+    // False when someone else already holds the port, which is as good.
+    bool ours() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// A port p with p, p+1, ... p+count-1 all free at the time of the call.
+uint16_t FreePortRun(int count);
+
+struct Reply {
+    std::string StatusLine;
+    std::string Headers; // raw header block, lines ending in CRLF
+    std::string Body;
+};
+std::optional<Reply> SplitReply(const std::string& raw);
+std::optional<std::string> Header(const Reply& reply, const std::string& name);
+
+} // namespace lanmo::endpoint::testing
