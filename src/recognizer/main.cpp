@@ -1,0 +1,48 @@
+// lanmo-recognizer: the handwriting recognition service for many panels.
+#include "recognizer/recognition_service.h"
+
+#include <csignal>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void Usage() {
+    std::cerr << "usage: lanmo-recognizer [--listen ADDR:PORT] [--model FILE]\n"
+                 "  --listen  address to serve on (default 127.0.0.1:6231; [::1]:PORT for IPv6)\n"
+                 "  --model   zinnia model (default: the one shipped with the build)\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string listen = "127.0.0.1:6231";
+    std::string model = lanmo::recognizer::DefaultModelPath();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--listen" || arg == "--model") && i + 1 < argc) {
+            (arg == "--listen" ? listen : model) = argv[++i];
+        } else {
+            Usage();
+            return arg == "--help" || arg == "-h" ? 0 : 2;
+        }
+    }
+    // Serve until asked to stop; the daemon's threads do the work.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    try {
+        lanmo::recognizer::RecognitionService service(listen, model);
+        std::cout << "serving " << service.url() << " with " << model << std::endl;
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+    } catch (const std::exception& error) {
+        std::cerr << "lanmo-recognizer: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,47 @@
+#include "recognizer/recognition_engine.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <zinnia.h>
+
+namespace lanmo::recognizer {
+
+RecognitionEngine::RecognitionEngine(const std::string& modelPath)
+    : recognizer_(zinnia::Recognizer::create()) {
+    if (!recognizer_ || !recognizer_->open(modelPath.c_str()))
+        throw std::runtime_error("cannot open handwriting model " + modelPath);
+}
+
+RecognitionEngine::~RecognitionEngine() = default;
+
+std::vector<std::string> RecognitionEngine::Recognize(const std::vector<InkPoint>& points,
+                                                      const StrokeEnds& ends,
+                                                      std::size_t nbest) const {
+    std::unique_ptr<zinnia::Character> character(zinnia::Character::create());
+    character->set_width(kPadSize);
+    character->set_height(kPadSize);
+    std::size_t stroke = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (stroke < ends.size() && i >= ends[stroke])
+            ++stroke;
+        character->add(stroke, points[i].x, points[i].y);
+    }
+    std::vector<std::string> candidates;
+    std::lock_guard lock(mutex_);
+    std::unique_ptr<zinnia::Result> result(recognizer_->classify(*character, nbest));
+    if (!result)
+        return candidates;
+    for (std::size_t i = 0; i < result->size(); ++i)
+        candidates.emplace_back(result->value(i));
+    return candidates;
+}
+
+std::string DefaultModelPath() {
+    const std::filesystem::path shipped = LANMO_RECOGNIZER_MODEL;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(shipped, error))
+        return shipped.string();
+    return LANMO_RECOGNIZER_STOCK_MODEL;
+}
+
+} // namespace lanmo::recognizer

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "recognizer/ink.h"
+#include "recognizer/stroke_boundaries.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace zinnia {
+class Recognizer;
+}
+
+namespace lanmo::recognizer {
+
+// Zinnia with one model, fed strokes in pad pixels (the model was trained on
+// the 183 x 183 pad, so positions are not normalised).
+class RecognitionEngine {
+public:
+    // Throws std::runtime_error when the model cannot be opened.
+    explicit RecognitionEngine(const std::string& modelPath);
+    ~RecognitionEngine();
+    RecognitionEngine(const RecognitionEngine&) = delete;
+    RecognitionEngine& operator=(const RecognitionEngine&) = delete;
+
+    // Up to `nbest` candidates, best first, each one character in UTF-8.
+    std::vector<std::string> Recognize(const std::vector<InkPoint>& points, const StrokeEnds& ends,
+                                       std::size_t nbest) const;
+
+private:
+    std::unique_ptr<zinnia::Recognizer> recognizer_;
+    mutable std::mutex mutex_; // zinnia keeps an error text in the recognizer
+};
+
+// The model shipped with the build if present, else Debian's stock model.
+std::string DefaultModelPath();
+
+} // namespace lanmo::recognizer

@@ -1,0 +1,145 @@
+#include "recognizer/recognition_service.h"
+
+#include "recognizer/reply.h"
+
+#include <arpa/inet.h>
+#include <cstring>
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <sys/socket.h>
+
+namespace lanmo::recognizer {
+namespace {
+
+constexpr unsigned kMaxConnections = 100;
+constexpr unsigned kConnectionTimeoutSeconds = 30;
+
+struct Request {
+    std::string body;
+    bool tooLarge = false;
+};
+
+MHD_Result Send(MHD_Connection* connection, const ServiceReply& reply) {
+    MHD_Response* response = MHD_create_response_from_buffer(
+        reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
+    if (!response)
+        return MHD_NO;
+    if (!reply.body.empty())
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
+                                "application/json; charset=utf-8");
+    const MHD_Result queued = MHD_queue_response(connection, reply.status, response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+MHD_Result Answer(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                  const char*, const char* uploadData, size_t* uploadSize, void** context) {
+    auto* handler = static_cast<RecognitionHandler*>(cls);
+    auto* request = static_cast<Request*>(*context);
+    if (!request) {
+        // First call: headers only. Anything but a POST is answered at once.
+        if (std::strcmp(method, MHD_HTTP_METHOD_POST) != 0)
+            return Send(connection, handler->Handle(method, url, {}));
+        *context = new Request;
+        return MHD_YES;
+    }
+    if (*uploadSize != 0) {
+        if (request->body.size() + *uploadSize > kMaxRequestBody)
+            request->tooLarge = true;
+        else
+            request->body.append(uploadData, *uploadSize);
+        *uploadSize = 0;
+        return MHD_YES;
+    }
+    if (request->tooLarge)
+        return Send(connection, ServiceReply{});
+    return Send(connection, handler->Handle(method, url, request->body));
+}
+
+void Completed(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode) {
+    delete static_cast<Request*>(*context);
+    *context = nullptr;
+}
+
+struct ParsedAddress {
+    sockaddr_storage storage{};
+    bool ipv6 = false;
+    std::string host;
+};
+
+ParsedAddress ParseAddress(const std::string& address) {
+    ParsedAddress parsed;
+    const auto colon = address.rfind(':');
+    if (colon == std::string::npos)
+        throw std::runtime_error("address without port: " + address);
+    parsed.host = address.substr(0, colon);
+    const std::string portText = address.substr(colon + 1);
+    if (portText.empty() || portText.size() > 5 ||
+        portText.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoul(portText) > 65535)
+        throw std::runtime_error("bad port in " + address);
+    const auto port = htons(static_cast<std::uint16_t>(std::stoul(portText)));
+    if (parsed.host.size() >= 2 && parsed.host.front() == '[' && parsed.host.back() == ']') {
+        auto* in6 = reinterpret_cast<sockaddr_in6*>(&parsed.storage);
+        in6->sin6_family = AF_INET6;
+        in6->sin6_port = port;
+        if (inet_pton(AF_INET6, parsed.host.substr(1, parsed.host.size() - 2).c_str(),
+                      &in6->sin6_addr) != 1)
+            throw std::runtime_error("bad address " + address);
+        parsed.ipv6 = true;
+    } else {
+        auto* in4 = reinterpret_cast<sockaddr_in*>(&parsed.storage);
+        in4->sin_family = AF_INET;
+        in4->sin_port = port;
+        if (inet_pton(AF_INET, parsed.host.c_str(), &in4->sin_addr) != 1)
+            throw std::runtime_error("bad address " + address);
+    }
+    return parsed;
+}
+
+} // namespace
+
+RecognitionHandler::RecognitionHandler(const std::string& modelPath) : engine_(modelPath) {}
+
+ServiceReply RecognitionHandler::Handle(std::string_view method, std::string_view path,
+                                        std::string_view body) {
+    if (path != "/")
+        return ServiceReply{404, {}};
+    if (method != "POST")
+        return ServiceReply{};
+    const auto ink = ParseRecognitionRequest(body);
+    if (!ink)
+        return ServiceReply{};
+    const StrokeEnds ends = boundaries_.Recover(*ink);
+    return ServiceReply{
+        200, FormatRecognitionReply(engine_.Recognize(ink->points, ends, kReplyCandidates))};
+}
+
+RecognitionService::RecognitionService(const std::string& address, const std::string& modelPath)
+    : handler_(modelPath) {
+    const ParsedAddress parsed = ParseAddress(address);
+    unsigned flags = MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD;
+    if (parsed.ipv6)
+        flags |= MHD_USE_IPv6;
+    daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &Answer, &handler_, MHD_OPTION_SOCK_ADDR,
+                               &parsed.storage, MHD_OPTION_CONNECTION_LIMIT, kMaxConnections,
+                               MHD_OPTION_CONNECTION_TIMEOUT, kConnectionTimeoutSeconds,
+                               MHD_OPTION_NOTIFY_COMPLETED, &Completed, nullptr, MHD_OPTION_END);
+    if (!daemon_)
+        throw std::runtime_error("cannot listen on " + address);
+    const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
+    port_ = info ? info->port : 0;
+    url_ = "http://" + parsed.host + ":" + std::to_string(port_) + "/";
+}
+
+RecognitionService::~RecognitionService() {
+    if (daemon_)
+        MHD_stop_daemon(daemon_);
+}
+
+std::unique_ptr<RecognitionService> StartLocalRecognitionService() {
+    return std::make_unique<RecognitionService>("127.0.0.1:0", DefaultModelPath());
+}
+
+} // namespace lanmo::recognizer

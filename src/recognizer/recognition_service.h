@@ -1,0 +1,62 @@
+#pragma once
+
+#include "recognizer/recognition_engine.h"
+#include "recognizer/stroke_boundaries.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct MHD_Daemon;
+
+namespace lanmo::recognizer {
+
+// Candidates per reply: more than the candidate grid's first page needs.
+inline constexpr std::size_t kReplyCandidates = 20;
+// Largest body a pad can produce: the prefix plus the most points, each at
+// most "a182a182".
+inline constexpr std::size_t kMaxRequestBody = kRequestPrefix.size() + 8 * kMaxInkPoints;
+
+struct ServiceReply {
+    unsigned status = 400;
+    std::string body; // empty for errors
+};
+
+// Recognition over the pad's wire protocol: POST "/" with "type=1&wd=" + ink.
+class RecognitionHandler {
+public:
+    explicit RecognitionHandler(const std::string& modelPath);
+    ServiceReply Handle(std::string_view method, std::string_view path, std::string_view body);
+
+private:
+    RecognitionEngine engine_;
+    StrokeBoundaryCache boundaries_;
+};
+
+// The HTTP server on libmicrohttpd's threads (one per connection, bounded).
+class RecognitionService {
+public:
+    // Binds `address` ("127.0.0.1:6231", "[::1]:0"; port 0 picks a free one).
+    // Throws std::runtime_error when the model or the address is unusable.
+    RecognitionService(const std::string& address, const std::string& modelPath);
+    ~RecognitionService();
+    RecognitionService(const RecognitionService&) = delete;
+    RecognitionService& operator=(const RecognitionService&) = delete;
+
+    std::uint16_t port() const { return port_; }
+    // "http://host:port/", the address the pad posts to.
+    std::string url() const { return url_; }
+
+private:
+    RecognitionHandler handler_;
+    MHD_Daemon* daemon_ = nullptr;
+    std::uint16_t port_ = 0;
+    std::string url_;
+};
+
+// The service the panel starts for itself: loopback, a free port, the
+// default model.
+std::unique_ptr<RecognitionService> StartLocalRecognitionService();
+
+} // namespace lanmo::recognizer

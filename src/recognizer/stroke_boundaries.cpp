@@ -1,0 +1,127 @@
+#include "recognizer/stroke_boundaries.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lanmo::recognizer {
+namespace {
+
+constexpr double kMinGap = 12.0;
+constexpr double kGapToMedianStep = 2.5;
+
+double Distance(InkPoint a, InkPoint b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// FNV-1a is computed character by character, so the hash of every prefix of
+// an ink text falls out of one pass over it.
+constexpr std::size_t kFnvBasis = 14695981039346656037ull;
+constexpr std::size_t kFnvPrime = 1099511628211ull;
+std::size_t FnvStep(std::size_t h, char c) {
+    return (h ^ static_cast<unsigned char>(c)) * kFnvPrime;
+}
+std::size_t FnvHash(std::string_view text) {
+    std::size_t h = kFnvBasis;
+    for (char c : text)
+        h = FnvStep(h, c);
+    return h;
+}
+
+} // namespace
+
+void SplitByGaps(const std::vector<InkPoint>& points, std::size_t from, std::size_t to,
+                 StrokeEnds& ends) {
+    if (from >= to)
+        return;
+    std::vector<double> steps;
+    for (std::size_t i = from + 1; i < to; ++i)
+        steps.push_back(Distance(points[i - 1], points[i]));
+    double threshold = kMinGap;
+    if (!steps.empty()) {
+        auto mid = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
+        std::nth_element(steps.begin(), mid, steps.end());
+        threshold = std::max(kMinGap, kGapToMedianStep * *mid);
+    }
+    for (std::size_t i = from + 1; i < to; ++i) {
+        if (Distance(points[i - 1], points[i]) > threshold)
+            ends.push_back(i);
+    }
+    ends.push_back(to);
+}
+
+StrokeBoundaryCache::StrokeBoundaryCache(std::size_t maxEntries, std::size_t maxTextBytes)
+    : maxEntries_(std::max<std::size_t>(maxEntries, 1)), maxTextBytes_(maxTextBytes) {}
+
+std::size_t StrokeBoundaryCache::size() const {
+    std::lock_guard lock(mutex_);
+    return lru_.size();
+}
+
+StrokeEnds StrokeBoundaryCache::Recover(const FlatInk& ink) {
+    std::lock_guard lock(mutex_);
+    StrokeEnds ends;
+    auto found = FindLongestPrefix(ink);
+    bool exact = false;
+    if (found != lru_.end()) {
+        ends = found->ends;
+        exact = found->text.size() == ink.text.size();
+        lru_.splice(lru_.begin(), lru_, found);
+    }
+    const std::size_t known = ends.empty() ? 0 : ends.back();
+    SplitByGaps(ink.points, known, ink.points.size(), ends);
+    if (!exact)
+        Remember(ink.text, ends);
+    return ends;
+}
+
+StrokeBoundaryCache::Lru::iterator StrokeBoundaryCache::FindLongestPrefix(const FlatInk& ink) {
+    auto best = lru_.end();
+    if (byHash_.empty())
+        return best;
+    std::size_t h = kFnvBasis;
+    std::size_t separators = 0;
+    const std::string_view text = ink.text;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        // A point ends before every second letter "a" and at the very end.
+        const bool pointEnd = i == text.size() || (text[i] == 'a' && separators % 2 == 1);
+        if (pointEnd) {
+            auto [lo, hi] = byHash_.equal_range(h);
+            for (auto it = lo; it != hi; ++it) {
+                if (text.substr(0, i) == it->second->text)
+                    best = it->second;
+            }
+        }
+        if (i < text.size()) {
+            if (text[i] == 'a')
+                ++separators;
+            h = FnvStep(h, text[i]);
+        }
+    }
+    return best;
+}
+
+void StrokeBoundaryCache::Remember(std::string_view text, const StrokeEnds& ends) {
+    if (text.size() > maxTextBytes_)
+        return;
+    lru_.push_front(Entry{std::string(text), ends});
+    textBytes_ += text.size();
+    byHash_.emplace(FnvHash(text), lru_.begin());
+    EvictToBounds();
+}
+
+void StrokeBoundaryCache::EvictToBounds() {
+    while (lru_.size() > maxEntries_ || textBytes_ > maxTextBytes_) {
+        auto last = std::prev(lru_.end());
+        auto [lo, hi] = byHash_.equal_range(FnvHash(last->text));
+        for (auto it = lo; it != hi; ++it) {
+            if (it->second == last) {
+                byHash_.erase(it);
+                break;
+            }
+        }
+        textBytes_ -= last->text.size();
+        lru_.pop_back();
+    }
+}
+
+} // namespace lanmo::recognizer

@@ -1,0 +1,89 @@
+#include "recognizer/stroke_boundaries.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace lanmo::recognizer;
+
+namespace {
+
+// Ink text of strokes given as point lists, the way the pad encodes it.
+std::string InkText(const std::vector<std::vector<InkPoint>>& strokes) {
+    std::string text;
+    for (const auto& stroke : strokes) {
+        for (const InkPoint& p : stroke) {
+            if (!text.empty())
+                text += 'a';
+            text += std::to_string(p.x) + "a" + std::to_string(p.y);
+        }
+    }
+    return text;
+}
+
+FlatInk Parse(const std::string& body) {
+    return *ParseRecognitionRequest(body);
+}
+
+// 十: a horizontal stroke, then a vertical one starting 40 px away.
+const std::vector<InkPoint> kHorizontal{{40, 90}, {60, 90}, {80, 91}, {100, 91}, {120, 92}};
+const std::vector<InkPoint> kVertical{{80, 50}, {80, 70}, {81, 90}, {81, 110}, {82, 130}};
+// A second stroke that starts right where the first ended: no gap to see.
+const std::vector<InkPoint> kJoined{{122, 94}, {122, 110}, {121, 126}};
+
+} // namespace
+
+TEST(SplitByGaps, SplitsWhereTheJumpIsFarLongerThanTheSteps) {
+    std::vector<InkPoint> points = kHorizontal;
+    points.insert(points.end(), kVertical.begin(), kVertical.end());
+    StrokeEnds ends;
+    SplitByGaps(points, 0, points.size(), ends);
+    EXPECT_EQ(ends, (StrokeEnds{5, 10}));
+}
+
+TEST(SplitByGaps, KeepsJumpsUnderTwelvePixelsAndAppendsToKnownEnds) {
+    // Steps of 2 px: a jump of 11 px stays inside the stroke despite the ratio.
+    const std::vector<InkPoint> points{{10, 10}, {12, 10}, {14, 10}, {25, 10}, {27, 10}};
+    StrokeEnds ends{1};
+    SplitByGaps(points, 1, points.size(), ends);
+    EXPECT_EQ(ends, (StrokeEnds{1, 5}));
+}
+
+TEST(StrokeBoundaryCache, EarlierRequestGivesExactBoundariesTheGapRuleMisses) {
+    StrokeBoundaryCache cache;
+    const std::string first = "type=1&wd=" + InkText({kHorizontal});
+    const std::string both = "type=1&wd=" + InkText({kHorizontal, kJoined});
+    {
+        StrokeBoundaryCache cold;
+        EXPECT_EQ(cold.Recover(Parse(both)), (StrokeEnds{8})) << "gap rule alone cannot see it";
+    }
+    EXPECT_EQ(cache.Recover(Parse(first)), (StrokeEnds{5}));
+    EXPECT_EQ(cache.Recover(Parse(both)), (StrokeEnds{5, 8}));
+    // A third stroke builds on the second request, not only the first.
+    const std::string three = "type=1&wd=" + InkText({kHorizontal, kJoined, kVertical});
+    EXPECT_EQ(cache.Recover(Parse(three)), (StrokeEnds{5, 8, 13}));
+    // The same ink again is answered the same way.
+    EXPECT_EQ(cache.Recover(Parse(both)), (StrokeEnds{5, 8}));
+}
+
+TEST(StrokeBoundaryCache, PrefixMustEndAtAPoint) {
+    StrokeBoundaryCache cache;
+    // "1a2" is a text prefix of "1a23a5a6" but not an ink prefix: (1, 2) is
+    // not the first point of (1, 23), (5, 6).
+    cache.Recover(Parse("type=1&wd=1a2"));
+    EXPECT_EQ(cache.Recover(Parse("type=1&wd=1a23a5a6")), (StrokeEnds{2}));
+}
+
+TEST(StrokeBoundaryCache, StaysWithinItsBounds) {
+    StrokeBoundaryCache cache(3, 1 << 20);
+    for (int i = 0; i < 10; ++i)
+        cache.Recover(Parse("type=1&wd=" + std::to_string(i) + "a1"));
+    EXPECT_EQ(cache.size(), 3u);
+    // The oldest inks are gone: a follow-up of ink 0 falls back to the gap rule.
+    EXPECT_EQ(cache.Recover(Parse("type=1&wd=0a1a1a1")), (StrokeEnds{2}));
+    EXPECT_EQ(cache.Recover(Parse("type=1&wd=9a1a9a2")), (StrokeEnds{1, 2}));
+
+    StrokeBoundaryCache small(100, 12);
+    small.Recover(Parse("type=1&wd=1a1a2a2"));
+    small.Recover(Parse("type=1&wd=3a3a4a4"));
+    EXPECT_EQ(small.size(), 1u);
+}
