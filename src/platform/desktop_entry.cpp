@@ -1,0 +1,155 @@
+#include "platform/desktop_entry.h"
+
+#include <vector>
+
+namespace lanmo::platform {
+
+namespace {
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The string escapes of a desktop entry value (applied before Exec quoting
+// is undone by the reader).
+std::string EscapeValue(std::string_view value) {
+    std::string out;
+    for (const char c : value) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        if (end == std::string_view::npos) {
+            lines.push_back(text);
+            break;
+        }
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+bool IsGroupHeader(std::string_view line) {
+    line = Trim(line);
+    return !line.empty() && line.front() == '[';
+}
+
+} // namespace
+
+bool IsValidUrlScheme(std::string_view scheme) {
+    if (scheme.empty() || !IsAsciiLetter(scheme.front()))
+        return false;
+    for (const char c : scheme)
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    return true;
+}
+
+std::string QuoteExecArgument(std::string_view argument) {
+    std::string quoted = "\"";
+    for (const char c : argument) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        if (c == '%')
+            quoted += '%'; // a lone % would start a field code
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string UrlHandlerDesktopEntry(std::string_view scheme, std::string_view executable,
+                                   std::string_view name) {
+    std::string entry = "[Desktop Entry]\n"
+                        "Type=Application\n"
+                        "Version=1.0\n";
+    entry += "Name=" + EscapeValue(name) + "\n";
+    entry += "Exec=" + EscapeValue(QuoteExecArgument(executable)) + "\n";
+    entry += "MimeType=x-scheme-handler/" + std::string(scheme) + ";\n";
+    entry += "NoDisplay=true\n"
+             "Terminal=false\n";
+    return entry;
+}
+
+std::string WithDefaultApplication(std::string_view mimeappsText, std::string_view mimeType,
+                                   std::string_view desktopFileId) {
+    constexpr std::string_view kGroup = "[Default Applications]";
+    const std::string entry = std::string(mimeType) + "=" + std::string(desktopFileId) + ";";
+    const std::vector<std::string_view> lines = SplitLines(mimeappsText);
+
+    std::string out;
+    bool inGroup = false;
+    bool written = false;
+    std::size_t insertAt = std::string::npos; // after the group's last entry
+    for (const std::string_view line : lines) {
+        if (IsGroupHeader(line)) {
+            if (inGroup && !written && insertAt != std::string::npos) {
+                out.insert(insertAt, entry + "\n");
+                written = true;
+            }
+            inGroup = Trim(line) == kGroup;
+            out += line;
+            out += '\n';
+            if (inGroup)
+                insertAt = out.size();
+            continue;
+        }
+        if (inGroup) {
+            const auto equals = line.find('=');
+            if (equals != std::string_view::npos && Trim(line.substr(0, equals)) == mimeType) {
+                if (!written)
+                    out += entry + "\n";
+                written = true; // a repeated key goes away with the old value
+                continue;
+            }
+            out += line;
+            out += '\n';
+            if (!Trim(line).empty())
+                insertAt = out.size();
+            continue;
+        }
+        out += line;
+        out += '\n';
+    }
+    if (!written && inGroup) {
+        out.insert(insertAt, entry + "\n");
+    } else if (!written) {
+        if (!out.empty() && !out.ends_with("\n\n"))
+            out += '\n';
+        out += std::string(kGroup) + "\n" + entry + "\n";
+    }
+    return out;
+}
+
+} // namespace lanmo::platform

@@ -1,0 +1,56 @@
+#include "platform/instance_guard.h"
+
+namespace lanmo::platform {
+
+InstanceGuard::InstanceGuard(std::unique_ptr<InstanceTransport> transport)
+    : transport_(std::move(transport)) {}
+
+InstanceGuard::~InstanceGuard() = default;
+
+bool InstanceGuard::acquire() {
+    return !transport_ || transport_->TryLock();
+}
+
+void InstanceGuard::askRunningToShow() {
+    if (!transport_)
+        return;
+    queried_ = true;
+    transport_->SendToRunning({kInstanceQuery, transport_->OwnWindow()});
+}
+
+int InstanceGuard::fd() const {
+    return transport_ ? transport_->Fd() : -1;
+}
+
+void InstanceGuard::dispatch() {
+    if (!transport_)
+        return;
+    for (const InstanceMessage& message : transport_->Receive())
+        HandleInstanceMessage(message);
+}
+
+std::uint32_t InstanceGuard::HandleInstanceMessage(InstanceMessage message) {
+    const WindowHandle own = transport_ ? transport_->OwnWindow() : 0;
+    switch (message.code) {
+    case kInstanceQuery:
+        if (message.window == own) // never answer our own query
+            break;
+        if (onShowRequested)
+            onShowRequested();
+        if (transport_ && message.window)
+            transport_->PostTo(message.window,
+                               {kInstanceReply, panelWindow ? panelWindow() : WindowHandle{0}});
+        break;
+    case kInstanceReply:
+        // Only an instance that asked acts on a reply: anyone on the desktop
+        // can send this message, and a reply makes the receiver quit.
+        if (queried_ && onReplyReceived)
+            onReplyReceived(message.window);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+} // namespace lanmo::platform

@@ -1,0 +1,79 @@
+#pragma once
+
+// Single-instance coordination: one panel per session. The first start takes
+// a lock that the desktop releases by itself when the process ends (so a
+// crash leaves nothing stale); a later start asks the running instance to
+// show its panel and exits. The protocol is the same on every backend:
+// messages named by the instance name, code 1 asks, code 2 answers.
+//
+//   InstanceGuard guard(MakeX11InstanceTransport());
+//   if (!guard.acquire()) { guard.askRunningToShow(); return 0; }
+//   guard.onShowRequested = [&] { ShowPanelTopmost(); };
+//   // watch guard.fd() for reading and call guard.dispatch(); call it once
+//   // right after setting up the watch, too.
+
+#include "platform/window_system.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace lanmo::platform {
+
+inline constexpr char kInstanceName[] = "PlmRo_eK.tOVA!";
+inline constexpr std::uint32_t kInstanceQuery = 1;
+inline constexpr std::uint32_t kInstanceReply = 2;
+
+struct InstanceMessage {
+    std::uint32_t code;  // wParam
+    WindowHandle window; // lParam
+};
+
+// The desktop's primitives for the guard.
+class InstanceTransport {
+public:
+    virtual ~InstanceTransport() = default;
+    // Atomically takes the session-wide lock; true when this process holds it.
+    virtual bool TryLock() = 0;
+    // The window by which this process sends and receives instance messages.
+    virtual WindowHandle OwnWindow() const = 0;
+    // Sends to the process holding the lock; nothing when none holds it.
+    virtual void SendToRunning(InstanceMessage message) = 0;
+    virtual void PostTo(WindowHandle window, InstanceMessage message) = 0;
+    // Readable when messages may be waiting; -1 when there is nothing to watch.
+    virtual int Fd() const = 0;
+    virtual std::vector<InstanceMessage> Receive() = 0;
+};
+
+class InstanceGuard {
+public:
+    // Without a transport (no desktop reachable) this runs as a first instance.
+    explicit InstanceGuard(std::unique_ptr<InstanceTransport> transport);
+    ~InstanceGuard();
+    InstanceGuard(const InstanceGuard&) = delete;
+    InstanceGuard& operator=(const InstanceGuard&) = delete;
+
+    // True for the first instance; a failing lock counts as finding no other.
+    bool acquire();
+    void askRunningToShow();
+
+    int fd() const;
+    void dispatch();
+    // The handler of one instance message; always 0, as any other code is
+    // swallowed.
+    std::uint32_t HandleInstanceMessage(InstanceMessage message);
+
+    // Show the panel topmost without activating it (and restore it if minimised).
+    std::function<void()> onShowRequested;
+    // The panel's window for the reply; 0 while it is not built yet.
+    std::function<WindowHandle()> panelWindow;
+    // A reply to our own query arrived: bring that window forward and quit.
+    std::function<void(WindowHandle)> onReplyReceived;
+
+private:
+    std::unique_ptr<InstanceTransport> transport_;
+    bool queried_ = false;
+};
+
+} // namespace lanmo::platform

@@ -1,0 +1,200 @@
+#include "platform/linux/linux_system_services.h"
+
+#include "platform/desktop_entry.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace lanmo::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path XdgDir(const char* variable, const char* fallbackUnderHome) {
+    if (const char* value = std::getenv(variable); value && *value == '/')
+        return value;
+    const char* home = std::getenv("HOME");
+    return fs::path(home && *home ? home : "/") / fallbackUnderHome;
+}
+
+std::string ReadFileIfAny(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+[[noreturn]] void Fail(const std::string& what, const fs::path& path, int error) {
+    throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(error));
+}
+
+// Write to a temporary file beside the destination, then rename over it: a
+// reader sees the old or the new file, never a half-written one.
+void ReplaceFile(const fs::path& destination, std::string_view content) {
+    std::error_code ignored;
+    fs::create_directories(destination.parent_path(), ignored);
+    std::string pattern =
+        (destination.parent_path() / ("." + destination.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        Fail("Cannot create", pattern, errno);
+    const char* data = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(pattern.c_str());
+            Fail("Cannot write", pattern, error);
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    ::fchmod(fd, 0644);
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(pattern.c_str());
+        Fail("Cannot write", pattern, error);
+    }
+    if (::rename(pattern.c_str(), destination.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(pattern.c_str());
+        Fail("Cannot replace", destination, error);
+    }
+}
+
+// The file a symbolic link points at, so that a linked list stays linked.
+fs::path ResolveLink(const fs::path& path) {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(path, error))) {
+        const fs::path target = fs::weakly_canonical(path, error);
+        if (!error)
+            return target;
+    }
+    return path;
+}
+
+std::string FindInPath(std::string_view program) {
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        const auto colon = dirs.find(':');
+        const std::string_view dir = dirs.substr(0, colon);
+        if (!dir.empty()) {
+            const std::string candidate = std::string(dir) + "/" + std::string(program);
+            if (::access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+        }
+        if (colon == std::string_view::npos)
+            return {};
+        dirs.remove_prefix(colon + 1);
+    }
+}
+
+} // namespace
+
+LinuxSystemServices::LinuxSystemServices(LinuxSystemServicesOptions options)
+    : options_(std::move(options)) {
+    if (!options_.dataHome)
+        options_.dataHome = XdgDir("XDG_DATA_HOME", ".local/share");
+    if (!options_.configHome)
+        options_.configHome = XdgDir("XDG_CONFIG_HOME", ".config");
+}
+
+fs::path LinuxSystemServices::DesktopEntryPath(std::string_view scheme) const {
+    return *options_.dataHome / "applications" /
+           (options_.applicationId + "-" + std::string(scheme) + "-handler.desktop");
+}
+
+fs::path LinuxSystemServices::MimeappsPath() const {
+    return *options_.configHome / "mimeapps.list";
+}
+
+void LinuxSystemServices::RegisterUrlProtocol(std::string_view scheme,
+                                              const fs::path& executablePath) {
+    if (!IsValidUrlScheme(scheme))
+        throw std::invalid_argument("Not a URL scheme: " + std::string(scheme));
+    fs::path executable = executablePath.empty() ? OwnExecutablePath() : executablePath;
+    if (executable.empty())
+        throw std::runtime_error("The program's own path is unknown");
+    executable = fs::absolute(executable);
+
+    const fs::path entryPath = DesktopEntryPath(scheme);
+    ReplaceFile(entryPath,
+                UrlHandlerDesktopEntry(scheme, executable.string(), options_.displayName));
+
+    const fs::path mimeapps = ResolveLink(MimeappsPath());
+    ReplaceFile(mimeapps, WithDefaultApplication(ReadFileIfAny(mimeapps),
+                                                 "x-scheme-handler/" + std::string(scheme),
+                                                 entryPath.filename().string()));
+}
+
+void LinuxSystemServices::RaiseProcessPriority() {
+    // "High" is about nice -10; an unprivileged process may only go as low as
+    // RLIMIT_NICE allows (usually not below its current value).
+    constexpr int kHigh = -10;
+    errno = 0;
+    const int current = ::getpriority(PRIO_PROCESS, 0);
+    if (current == -1 && errno != 0)
+        return;
+    int floor = current;
+    if (rlimit limit{}; ::getrlimit(RLIMIT_NICE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        floor = std::min(floor, 20 - static_cast<int>(limit.rlim_cur));
+    else if (::geteuid() == 0)
+        floor = kHigh;
+    const int wanted = std::max(kHigh, floor);
+    if (wanted < current)
+        (void)::setpriority(PRIO_PROCESS, 0, wanted);
+}
+
+void LinuxSystemServices::OpenInShell(std::string_view target) {
+    if (target.empty())
+        return;
+    const std::string opener = FindInPath("xdg-open");
+    if (opener.empty())
+        return;
+    // Everything the child needs is made before fork: after it only
+    // async-signal-safe calls run. The middle child exits at once, so the
+    // opener is reparented and never left a zombie.
+    std::string argument(target);
+    std::vector<char*> argv{const_cast<char*>("xdg-open"), argument.data(), nullptr};
+    const pid_t child = ::fork();
+    if (child < 0)
+        return;
+    if (child == 0) {
+        if (::fork() == 0) {
+            ::execve(opener.c_str(), argv.data(), environ);
+            ::_exit(127);
+        }
+        ::_exit(0);
+    }
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+fs::path LinuxSystemServices::OwnExecutablePath() {
+    std::error_code error;
+    fs::path path = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : path;
+}
+
+} // namespace lanmo::platform

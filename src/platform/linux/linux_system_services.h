@@ -1,0 +1,40 @@
+#pragma once
+
+// The desktop operations on a freedesktop.org (XDG) Linux desktop.
+
+#include "platform/system_services.h"
+
+#include <optional>
+
+namespace lanmo::platform {
+
+struct LinuxSystemServicesOptions {
+    std::string applicationId = "lanmo";    // prefix of the desktop entry's file name
+    std::string displayName = "岚墨输入法"; // Name= of the desktop entry
+    // Default to $XDG_DATA_HOME and $XDG_CONFIG_HOME (or their fallbacks).
+    std::optional<std::filesystem::path> dataHome;
+    std::optional<std::filesystem::path> configHome;
+};
+
+class LinuxSystemServices : public SystemServices {
+public:
+    explicit LinuxSystemServices(LinuxSystemServicesOptions options = {});
+
+    // Writes <data home>/applications/<id>-<scheme>-handler.desktop and makes
+    // it the default for x-scheme-handler/<scheme> in <config home>/mimeapps.list.
+    // Both files are replaced atomically; other entries of the list are kept.
+    void RegisterUrlProtocol(std::string_view scheme,
+                             const std::filesystem::path& executablePath) override;
+    void RaiseProcessPriority() override;
+    void AddFirewallException(const std::filesystem::path&) override {} // no system firewall API
+    void OpenInShell(std::string_view target) override;
+    std::filesystem::path OwnExecutablePath() override;
+
+    std::filesystem::path DesktopEntryPath(std::string_view scheme) const;
+    std::filesystem::path MimeappsPath() const;
+
+private:
+    LinuxSystemServicesOptions options_;
+};
+
+} // namespace lanmo::platform

@@ -1,0 +1,80 @@
+#pragma once
+
+// An in-memory window system for tests of the text-output decisions:
+// windows owned by threads, a foreground window, one focus per input state,
+// input attachment that can be made to fail, a queue of posted messages and
+// a log of injected key events. It follows the Windows rules the decision
+// logic relies on; it is not a model of a whole desktop.
+
+#include "platform/window_system.h"
+
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace lanmo::platform::simulated {
+
+struct PostedMessage {
+    WindowHandle window;
+    std::uint32_t message;
+    std::uintptr_t wParam;
+    std::intptr_t lParam;
+    friend bool operator==(const PostedMessage&, const PostedMessage&) = default;
+};
+
+struct KeyEvent {
+    std::uint8_t virtualKey;
+    std::uint8_t scanCode;
+    std::uint32_t flags;
+    std::uintptr_t extraInfo;
+    friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+
+class SimulatedWindowSystem : public WindowSystem {
+public:
+    // The calling thread of every operation; windows and focus belong to threads.
+    explicit SimulatedWindowSystem(ThreadId currentThread) : currentThread_(currentThread) {}
+
+    WindowHandle AddWindow(ThreadId owner);
+    void RemoveWindow(WindowHandle window);
+    void SetForeground(WindowHandle window) { foreground_ = window; }
+    // The focus in the input state of the window's owner thread.
+    void SetFocus(ThreadId thread, WindowHandle window) { focus_[thread] = window; }
+    void FailAttachTo(ThreadId thread) { failingAttach_.insert(thread); }
+
+    const std::vector<PostedMessage>& Posted() const { return posted_; }
+    const std::vector<KeyEvent>& KeyLog() const { return keyLog_; }
+    int DeliveryCount() const { return deliveries_; }
+    // Pairs still attached; the logic must always detach before returning.
+    const std::set<std::pair<ThreadId, ThreadId>>& Attached() const { return attached_; }
+    void ClearLogs();
+
+    WindowHandle GetForegroundWindow() override;
+    ThreadId GetWindowThreadProcessId(WindowHandle window) override;
+    bool AttachThreadInput(ThreadId attach, ThreadId attachTo, bool doAttach) override;
+    WindowHandle GetFocus() override;
+    bool PostMessageW(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                      std::intptr_t lParam) override;
+    std::uint32_t MapVirtualKeyW(std::uint32_t code, std::uint32_t mapType) override;
+    void keybd_event(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
+                     std::uintptr_t extraInfo) override;
+    ThreadId GetCurrentThreadId() override { return currentThread_; }
+    void DeliverPostedMessages() override { ++deliveries_; }
+
+private:
+    bool ThreadExists(ThreadId thread) const;
+
+    ThreadId currentThread_;
+    WindowHandle nextWindow_ = 0x1000;
+    std::map<WindowHandle, ThreadId> owners_;
+    WindowHandle foreground_ = 0;
+    std::map<ThreadId, WindowHandle> focus_;
+    std::set<ThreadId> failingAttach_;
+    std::set<std::pair<ThreadId, ThreadId>> attached_;
+    std::vector<PostedMessage> posted_;
+    std::vector<KeyEvent> keyLog_;
+    int deliveries_ = 0;
+};
+
+} // namespace lanmo::platform::simulated

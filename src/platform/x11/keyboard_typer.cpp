@@ -1,0 +1,224 @@
+#include "platform/x11/keyboard_typer.h"
+
+#include "platform/x11/x11_display.h"
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace lanmo::platform::x11 {
+
+KeyboardTyper::KeyboardTyper(Display* display, std::size_t maxSpareKeycodes) : display_(display) {
+    XDisplayKeycodes(display_, &minKeycode_, &maxKeycode_);
+    ReadKeymap();
+    // Highest keycodes first: far from the keys a keyboard really has.
+    for (int code = maxKeycode_; code >= minKeycode_ && spares_.size() < maxSpareKeycodes; --code) {
+        const auto first = keymap_.begin() + (code - minKeycode_) * keysymsPerKeycode_;
+        if (std::all_of(first, first + keysymsPerKeycode_, [](KeySym s) { return s == NoSymbol; }))
+            spares_.push_back({static_cast<KeyCode>(code), NoSymbol, Clock::time_point{}});
+    }
+    for (const Spare& spare : spares_)
+        spareCodes_.push_back(spare.code);
+    ReadKeymap(); // now that the spares are known, index the layout without them
+}
+
+KeyboardTyper::~KeyboardTyper() {
+    RestoreSpareKeycodes();
+}
+
+KeySym KeyboardTyper::KeysymForCodePoint(char32_t codePoint) {
+    switch (codePoint) {
+    case U'\b':
+        return XK_BackSpace;
+    case U'\t':
+        return XK_Tab;
+    case U'\n':
+    case U'\r':
+        return XK_Return;
+    case 0x1B:
+        return XK_Escape;
+    case 0x7F:
+        return XK_Delete;
+    default:
+        break;
+    }
+    if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0))
+        return NoSymbol;
+    if (codePoint <= 0xFF)
+        return codePoint; // Latin-1 keysyms are the code points
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return NoSymbol;
+    return 0x01000000 | codePoint;
+}
+
+void KeyboardTyper::ReadKeymap() {
+    const int count = maxKeycode_ - minKeycode_ + 1;
+    int perKeycode = 0;
+    KeySym* map =
+        XGetKeyboardMapping(display_, static_cast<KeyCode>(minKeycode_), count, &perKeycode);
+    keysymsPerKeycode_ = perKeycode;
+    keymap_.assign(map, map + static_cast<std::ptrdiff_t>(count) * perKeycode);
+    XFree(map);
+
+    layout_.clear();
+    for (int code = minKeycode_; code <= maxKeycode_; ++code) {
+        const KeySym unshifted = keymap_[(code - minKeycode_) * keysymsPerKeycode_];
+        const bool spare =
+            std::find(spareCodes_.begin(), spareCodes_.end(), code) != spareCodes_.end();
+        if (unshifted != NoSymbol && !spare)
+            layout_.try_emplace(unshifted, static_cast<KeyCode>(code));
+    }
+    // A layout switch may have rewritten our keycodes: believe the server.
+    std::erase_if(spares_, [this](Spare& spare) {
+        const KeySym now = keymap_[(spare.code - minKeycode_) * keysymsPerKeycode_];
+        if (now != spare.bound && now != NoSymbol)
+            return true; // taken by someone else; no longer ours to restore
+        spare.bound = now;
+        return false;
+    });
+    spareCodes_.clear();
+    for (const Spare& spare : spares_)
+        spareCodes_.push_back(spare.code);
+}
+
+void KeyboardTyper::ReadKeymapIfChangedByOthers() {
+    bool changed = false;
+    XEvent event;
+    while (XCheckTypedEvent(display_, MappingNotify, &event)) {
+        const XMappingEvent& mapping = event.xmapping;
+        if (mapping.request != MappingKeyboard)
+            continue;
+        const bool oneOfOurs =
+            mapping.count == 1 && std::find(spareCodes_.begin(), spareCodes_.end(),
+                                            mapping.first_keycode) != spareCodes_.end();
+        changed = changed || !oneOfOurs;
+    }
+    if (changed)
+        ReadKeymap();
+}
+
+KeyCode KeyboardTyper::LayoutKeycode(KeySym keysym) const {
+    const auto found = layout_.find(keysym);
+    return found == layout_.end() ? 0 : found->second;
+}
+
+KeyCode KeyboardTyper::BoundKeycode(KeySym keysym, Clock::time_point now) {
+    if (const KeyCode code = LayoutKeycode(keysym))
+        return code;
+    for (Spare& spare : spares_)
+        if (spare.bound == keysym) {
+            spare.lastUsed = now;
+            return spare.code;
+        }
+    return 0;
+}
+
+KeyboardTyper::Spare* KeyboardTyper::LeastRecentlyUsedIdle(Clock::time_point now) {
+    Spare* best = nullptr;
+    for (Spare& spare : spares_)
+        if (now - spare.lastUsed >= kRebindIdle && (!best || spare.lastUsed < best->lastUsed))
+            best = &spare;
+    return best;
+}
+
+void KeyboardTyper::WaitForIdleSpare() {
+    if (spares_.empty())
+        return;
+    const auto oldest =
+        std::min_element(spares_.begin(), spares_.end(),
+                         [](const Spare& a, const Spare& b) { return a.lastUsed < b.lastUsed; });
+    std::this_thread::sleep_until(oldest->lastUsed + kRebindIdle);
+}
+
+void KeyboardTyper::Type(std::u32string_view text) {
+    ErrorTrap trap(display_);
+    ReadKeymapIfChangedByOthers();
+    std::vector<Spare*> bindings;
+    std::vector<KeyCode> presses;
+    for (const char32_t codePoint : text) {
+        const KeySym keysym = KeysymForCodePoint(codePoint);
+        if (keysym == NoSymbol)
+            continue;
+        KeyCode code = BoundKeycode(keysym, Clock::now());
+        if (!code) {
+            Spare* spare = LeastRecentlyUsedIdle(Clock::now());
+            if (!spare && !spares_.empty()) {
+                // More new characters than idle keycodes: type what is bound,
+                // then wait until a keycode may be rebound.
+                Send(bindings, presses);
+                presses.clear();
+                WaitForIdleSpare();
+                spare = LeastRecentlyUsedIdle(Clock::now());
+            }
+            if (!spare)
+                continue; // no spare keycode on this server at all
+            spare->bound = keysym;
+            spare->lastUsed = Clock::now(); // reserved for this text
+            bindings.push_back(spare);
+            code = spare->code;
+        }
+        presses.push_back(code);
+    }
+    Send(bindings, presses);
+}
+
+void KeyboardTyper::Send(std::vector<Spare*>& bindings, const std::vector<KeyCode>& presses) {
+    if (!bindings.empty()) {
+        std::vector<KeySym> keysyms(static_cast<std::size_t>(keysymsPerKeycode_), NoSymbol);
+        for (const Spare* spare : bindings) {
+            // Same keysym on both shift levels: Shift or Caps Lock cannot
+            // change what the key types.
+            keysyms[0] = spare->bound;
+            if (keysymsPerKeycode_ > 1)
+                keysyms[1] = spare->bound;
+            XChangeKeyboardMapping(display_, spare->code, keysymsPerKeycode_, keysyms.data(), 1);
+            std::copy(keysyms.begin(), keysyms.end(),
+                      keymap_.begin() + (spare->code - minKeycode_) * keysymsPerKeycode_);
+        }
+        bindings.clear();
+        XSync(display_, False);
+    }
+    for (const KeyCode code : presses) {
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    }
+    XFlush(display_);
+    const auto now = Clock::now();
+    for (Spare& spare : spares_)
+        if (std::find(presses.begin(), presses.end(), spare.code) != presses.end())
+            spare.lastUsed = now;
+}
+
+bool KeyboardTyper::PressLayoutKey(KeySym keysym, bool press) {
+    ErrorTrap trap(display_);
+    ReadKeymapIfChangedByOthers();
+    const KeyCode code = LayoutKeycode(keysym);
+    if (!code)
+        return false;
+    XTestFakeKeyEvent(display_, code, press ? True : False, CurrentTime);
+    XFlush(display_);
+    return true;
+}
+
+void KeyboardTyper::RestoreSpareKeycodes() {
+    auto lastUse = Clock::time_point{};
+    for (const Spare& spare : spares_)
+        if (spare.bound != NoSymbol)
+            lastUse = std::max(lastUse, spare.lastUsed);
+    if (lastUse == Clock::time_point{})
+        return;
+    std::this_thread::sleep_until(lastUse + kRebindIdle); // let the target read the last keys
+    ErrorTrap trap(display_);
+    std::vector<KeySym> none(static_cast<std::size_t>(keysymsPerKeycode_), NoSymbol);
+    for (Spare& spare : spares_) {
+        if (spare.bound == NoSymbol)
+            continue;
+        XChangeKeyboardMapping(display_, spare.code, keysymsPerKeycode_, none.data(), 1);
+        spare.bound = NoSymbol;
+    }
+    XSync(display_, False);
+}
+
+} // namespace lanmo::platform::x11

@@ -1,0 +1,79 @@
+#pragma once
+
+// Types Unicode text into whatever holds the X input focus with XTEST key
+// events, without synthetic (XSendEvent) events that many programs reject.
+//
+// A character whose keysym is on a key of the current layout (unshifted) is
+// typed with that key. Any other character needs a key that carries its
+// keysym: keycodes without any keysym at start ("spare" keycodes) are bound
+// to it and left bound, so a later use costs nothing. Binding and restoring a
+// keycode around every press races the target's keymap reload and loses or
+// swaps characters, so: all bindings of one text are made first, then one
+// XSync, then the press/release pairs; a bound keycode is only rebound (least
+// recently used first) once it has been idle for kRebindIdle; nothing is
+// unbound while typing; the spare keycodes are restored when the typer goes
+// away (and on SIGTERM, see SigtermKeymapRestore).
+//
+// Our own copy of the keyboard map is kept: Xlib's cached lookup
+// (XKeysymToKeycode) lags our own changes.
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstddef>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace lanmo::platform::x11 {
+
+class KeyboardTyper {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kRebindIdle{200};
+
+    // maxSpareKeycodes limits the keycodes used (tests force rebinds with it).
+    KeyboardTyper(Display* display, std::size_t maxSpareKeycodes);
+    ~KeyboardTyper();
+    KeyboardTyper(const KeyboardTyper&) = delete;
+    KeyboardTyper& operator=(const KeyboardTyper&) = delete;
+
+    // Code points; characters without a keysym (most controls) are skipped.
+    void Type(std::u32string_view text);
+    // Press and release the layout key carrying the keysym; false if none does.
+    bool PressLayoutKey(KeySym keysym, bool press);
+    KeyCode LayoutKeycode(KeySym keysym) const;
+
+    const std::vector<KeyCode>& SpareKeycodes() const { return spareCodes_; }
+    int KeysymsPerKeycode() const { return keysymsPerKeycode_; }
+    // Puts every spare keycode back to no keysym (waits for the last use to
+    // be kRebindIdle old first).
+    void RestoreSpareKeycodes();
+
+    static KeySym KeysymForCodePoint(char32_t codePoint);
+
+private:
+    struct Spare {
+        KeyCode code;
+        KeySym bound;
+        Clock::time_point lastUsed;
+    };
+
+    void ReadKeymap();
+    void ReadKeymapIfChangedByOthers();
+    KeyCode BoundKeycode(KeySym keysym, Clock::time_point now);
+    Spare* LeastRecentlyUsedIdle(Clock::time_point now);
+    void WaitForIdleSpare();
+    void Send(std::vector<Spare*>& bindings, const std::vector<KeyCode>& presses);
+
+    Display* display_;
+    int minKeycode_ = 0;
+    int maxKeycode_ = 0;
+    int keysymsPerKeycode_ = 0;
+    std::vector<KeySym> keymap_;                 // keysymsPerKeycode_ per keycode from minKeycode_
+    std::unordered_map<KeySym, KeyCode> layout_; // unshifted keysyms of non-spare keys
+    std::vector<Spare> spares_;
+    std::vector<KeyCode> spareCodes_;
+};
+
+} // namespace lanmo::platform::x11

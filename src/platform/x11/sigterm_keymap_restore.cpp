@@ -1,0 +1,108 @@
+#include "platform/x11/sigterm_keymap_restore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <unistd.h>
+
+namespace lanmo::platform::x11 {
+
+namespace {
+
+// Read by the signal handler only; set before it is installed.
+int restoreFd = -1;
+const unsigned char* restoreBytes = nullptr;
+std::size_t restoreLength = 0;
+struct sigaction previousAction {};
+
+void OnSigterm(int signal, siginfo_t* info, void* context) {
+    const int savedErrno = errno;
+    std::size_t done = 0;
+    while (done < restoreLength) {
+        const ssize_t written = ::write(restoreFd, restoreBytes + done, restoreLength - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        done += static_cast<std::size_t>(written);
+    }
+    restoreLength = 0; // once is enough
+    errno = savedErrno;
+
+    if (previousAction.sa_flags & SA_SIGINFO) {
+        previousAction.sa_sigaction(signal, info, context);
+    } else if (previousAction.sa_handler == SIG_DFL) {
+        ::sigaction(SIGTERM, &previousAction, nullptr);
+        ::raise(SIGTERM);
+    } else if (previousAction.sa_handler != SIG_IGN) {
+        previousAction.sa_handler(signal);
+    }
+}
+
+template <typename T> void Append(std::vector<unsigned char>& out, T value) {
+    unsigned char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value); // the connection speaks our byte order
+    out.insert(out.end(), bytes, bytes + sizeof value);
+}
+
+// Core ChangeKeyboardMapping requests (opcode 100) setting each run of
+// consecutive keycodes to NoSymbol.
+std::vector<unsigned char> EncodeRestore(std::vector<KeyCode> keycodes, int perKeycode) {
+    std::sort(keycodes.begin(), keycodes.end());
+    std::vector<unsigned char> out;
+    for (std::size_t i = 0; i < keycodes.size();) {
+        std::size_t run = 1;
+        while (i + run < keycodes.size() && keycodes[i + run] == keycodes[i] + run)
+            ++run;
+        Append<std::uint8_t>(out, 100);
+        Append<std::uint8_t>(out, static_cast<std::uint8_t>(run));
+        Append<std::uint16_t>(out, static_cast<std::uint16_t>(2 + run * perKeycode));
+        Append<std::uint8_t>(out, keycodes[i]);
+        Append<std::uint8_t>(out, static_cast<std::uint8_t>(perKeycode));
+        Append<std::uint16_t>(out, 0);
+        for (std::size_t k = 0; k < run * static_cast<std::size_t>(perKeycode); ++k)
+            Append<std::uint32_t>(out, 0);
+        i += run;
+    }
+    return out;
+}
+
+} // namespace
+
+SigtermKeymapRestore::SigtermKeymapRestore(const std::string& displayName,
+                                           const std::vector<KeyCode>& keycodes,
+                                           int keysymsPerKeycode) {
+    if (restoreFd >= 0 || keycodes.empty() || keysymsPerKeycode <= 0)
+        return;
+    display_ = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
+    if (!display_)
+        return;
+    XSync(display_, False); // nothing of Xlib's may be left to send
+    requests_ = EncodeRestore(keycodes, keysymsPerKeycode);
+    restoreBytes = requests_.data();
+    restoreLength = requests_.size();
+    restoreFd = ConnectionNumber(display_);
+
+    struct sigaction action {};
+    action.sa_sigaction = OnSigterm;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    installed_ = ::sigaction(SIGTERM, &action, &previousAction) == 0;
+    if (!installed_)
+        restoreFd = -1;
+}
+
+SigtermKeymapRestore::~SigtermKeymapRestore() {
+    if (installed_) {
+        ::sigaction(SIGTERM, &previousAction, nullptr);
+        restoreFd = -1;
+        restoreLength = 0;
+        restoreBytes = nullptr;
+    }
+    if (display_)
+        XCloseDisplay(display_);
+}
+
+} // namespace lanmo::platform::x11

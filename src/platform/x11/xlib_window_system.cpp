@@ -1,0 +1,199 @@
+#include "platform/x11/xlib_window_system.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace lanmo::platform::x11 {
+
+namespace {
+
+KeySym KeysymForVirtualKey(std::uint32_t virtualKey) {
+    switch (virtualKey) {
+    case kVkBack:
+        return XK_BackSpace;
+    case kVkTab:
+        return XK_Tab;
+    case kVkReturn:
+        return XK_Return;
+    case kVkEscape:
+        return XK_Escape;
+    case kVkSpace:
+        return XK_space;
+    case kVkLeft:
+        return XK_Left;
+    case kVkUp:
+        return XK_Up;
+    case kVkRight:
+        return XK_Right;
+    case kVkDown:
+        return XK_Down;
+    case kVkDelete:
+        return XK_Delete;
+    default:
+        return NoSymbol;
+    }
+}
+
+std::u32string JoinSurrogates(std::u16string_view units) {
+    std::u32string text;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char32_t unit = units[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            text += 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (unit < 0xD800 || unit > 0xDFFF) {
+            text += unit;
+        } // a lone surrogate is no character
+    }
+    return text;
+}
+
+} // namespace
+
+std::unique_ptr<X11WindowSystem> X11WindowSystem::Open(const X11Options& options) {
+    DisplayPtr display = OpenDisplay(options.displayName);
+    if (!display)
+        return nullptr;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display.get(), &eventBase, &errorBase, &major, &minor))
+        return nullptr;
+    return std::make_unique<XlibWindowSystem>(std::move(display), options);
+}
+
+XlibWindowSystem::XlibWindowSystem(DisplayPtr display, const X11Options& options)
+    : display_(std::move(display)), atoms_(display_.get()),
+      typer_(std::make_unique<KeyboardTyper>(display_.get(), options.maxSpareKeycodes)) {
+    if (options.restoreKeymapOnSigterm)
+        sigtermRestore_ = std::make_unique<SigtermKeymapRestore>(
+            options.displayName, typer_->SpareKeycodes(), typer_->KeysymsPerKeycode());
+}
+
+XlibWindowSystem::~XlibWindowSystem() {
+    typer_.reset(); // restores the spare keycodes while the handler still guards them
+    sigtermRestore_.reset();
+}
+
+void XlibWindowSystem::SetOwnWindows(std::vector<unsigned long> windows) {
+    ownWindows_ = std::move(windows);
+}
+
+std::vector<unsigned char> XlibWindowSystem::SpareKeycodes() const {
+    return {typer_->SpareKeycodes().begin(), typer_->SpareKeycodes().end()};
+}
+
+bool XlibWindowSystem::IsOwn(Window window) {
+    const auto chain = WindowAndAncestors(display_.get(), window);
+    if (!chain)
+        return false;
+    const auto pid = static_cast<unsigned long>(::getpid());
+    for (const Window w : *chain) {
+        if (std::find(ownWindows_.begin(), ownWindows_.end(), w) != ownWindows_.end())
+            return true;
+        if (ReadProperty32(display_.get(), w, atoms_.netWmPid, XA_CARDINAL) == pid)
+            return true;
+    }
+    return false;
+}
+
+ThreadId XlibWindowSystem::OwnerOf(Window window) {
+    if (!window)
+        return 0;
+    if (IsOwn(window))
+        return kOwnThread;
+    const Window client = ClientOf(display_.get(), atoms_, window);
+    if (!client)
+        return 0;
+    const auto id = static_cast<ThreadId>(client);
+    return id == 0 || id == kOwnThread ? ThreadId{2} : id;
+}
+
+WindowHandle XlibWindowSystem::GetForegroundWindow() {
+    if (const auto active = TrustedActiveWindow(display_.get(), atoms_))
+        return *active;
+    const Window focus = CurrentInputFocus(display_.get());
+    return focus ? ClientOf(display_.get(), atoms_, focus) : 0;
+}
+
+ThreadId XlibWindowSystem::GetWindowThreadProcessId(WindowHandle window) {
+    return OwnerOf(static_cast<Window>(window));
+}
+
+bool XlibWindowSystem::AttachThreadInput(ThreadId attach, ThreadId attachTo, bool doAttach) {
+    if (!doAttach) {
+        const bool wasAttached = attachedTo_ != 0 && attachedTo_ == attachTo;
+        if (wasAttached)
+            attachedTo_ = 0;
+        return wasAttached;
+    }
+    if (attach != kOwnThread || attachTo == 0 || attachTo == kOwnThread)
+        return false;
+    attachedTo_ = attachTo;
+    return true;
+}
+
+WindowHandle XlibWindowSystem::GetFocus() {
+    if (!attachedTo_)
+        return 0; // our own input state: the panel never holds the focus
+    const Window focus = CurrentInputFocus(display_.get());
+    return focus && OwnerOf(focus) == attachedTo_ ? focus : 0;
+}
+
+bool XlibWindowSystem::PostMessageW(WindowHandle window, std::uint32_t message,
+                                    std::uintptr_t wParam, std::intptr_t) {
+    if (!window || message != kWmChar)
+        return false;
+    if (window != pendingWindow_)
+        DeliverPostedMessages();
+    pendingWindow_ = window;
+    pendingText_ += static_cast<char16_t>(wParam);
+    return true;
+}
+
+void XlibWindowSystem::DeliverPostedMessages() {
+    const std::u32string text = JoinSurrogates(pendingText_);
+    const Window destination = static_cast<Window>(pendingWindow_);
+    pendingText_.clear();
+    pendingWindow_ = 0;
+    if (text.empty() || !destination)
+        return;
+    const Window focus = ForeignFocus();
+    if (!focus)
+        return;
+    const Window focusClient = ClientOf(display_.get(), atoms_, focus);
+    if (!focusClient || focusClient != ClientOf(display_.get(), atoms_, destination))
+        return;
+    typer_->Type(text);
+}
+
+Window XlibWindowSystem::ForeignFocus() {
+    const Window focus = CurrentInputFocus(display_.get());
+    return focus && !IsOwn(focus) ? focus : 0;
+}
+
+std::uint32_t XlibWindowSystem::MapVirtualKeyW(std::uint32_t code, std::uint32_t mapType) {
+    if (mapType != kMapVkToVsc)
+        return 0;
+    const KeySym keysym = KeysymForVirtualKey(code);
+    const KeyCode keycode = keysym == NoSymbol ? 0 : typer_->LayoutKeycode(keysym);
+    return keycode >= 8 ? keycode - 8u : 0u; // evdev keycodes are scan codes + 8
+}
+
+void XlibWindowSystem::keybd_event(std::uint8_t virtualKey, std::uint8_t, std::uint32_t flags,
+                                   std::uintptr_t) {
+    const KeySym keysym = KeysymForVirtualKey(virtualKey);
+    if (keysym == NoSymbol)
+        return;
+    if ((flags & kKeyEventKeyUp) == 0) {
+        if (ForeignFocus() && typer_->PressLayoutKey(keysym, true))
+            pressedKeys_.insert(virtualKey);
+    } else if (pressedKeys_.erase(virtualKey) > 0) {
+        typer_->PressLayoutKey(keysym, false); // never leave a key down
+    }
+}
+
+} // namespace lanmo::platform::x11

@@ -1,0 +1,57 @@
+#pragma once
+
+// The Xlib implementation of X11WindowSystem (see there).
+
+#include "platform/x11/keyboard_typer.h"
+#include "platform/x11/sigterm_keymap_restore.h"
+#include "platform/x11/window_tree.h"
+#include "platform/x11/x11_display.h"
+#include "platform/x11/x11_window_system.h"
+
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace lanmo::platform::x11 {
+
+class XlibWindowSystem final : public X11WindowSystem {
+public:
+    XlibWindowSystem(DisplayPtr display, const X11Options& options);
+    ~XlibWindowSystem() override;
+
+    void SetOwnWindows(std::vector<unsigned long> windows) override;
+    std::vector<unsigned char> SpareKeycodes() const override;
+
+    WindowHandle GetForegroundWindow() override;
+    ThreadId GetWindowThreadProcessId(WindowHandle window) override;
+    bool AttachThreadInput(ThreadId attach, ThreadId attachTo, bool doAttach) override;
+    WindowHandle GetFocus() override;
+    bool PostMessageW(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                      std::intptr_t lParam) override;
+    std::uint32_t MapVirtualKeyW(std::uint32_t code, std::uint32_t mapType) override;
+    void keybd_event(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
+                     std::uintptr_t extraInfo) override;
+    ThreadId GetCurrentThreadId() override { return kOwnThread; }
+    void DeliverPostedMessages() override;
+
+private:
+    bool IsOwn(Window window);
+    ThreadId OwnerOf(Window window);
+    // The input focus when keys may be sent to it: a real window, not ours.
+    Window ForeignFocus();
+
+    DisplayPtr display_;
+    Atoms atoms_;
+    std::unique_ptr<KeyboardTyper> typer_;
+    std::unique_ptr<SigtermKeymapRestore> sigtermRestore_;
+    std::vector<unsigned long> ownWindows_;
+    ThreadId attachedTo_ = 0;
+    WindowHandle pendingWindow_ = 0;
+    std::u16string pendingText_;
+    std::set<std::uint8_t> pressedKeys_;
+};
+
+} // namespace lanmo::platform::x11

@@ -1,0 +1,170 @@
+#include "platform/desktop_entry.h"
+#include "platform/linux/linux_system_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/resource.h>
+
+namespace lanmo::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Write(const fs::path& path, std::string_view text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(DesktopEntry, ExecArgumentIsQuotedAndEscaped) {
+    struct Case {
+        const char* path;
+        const char* quoted;
+    };
+    for (const Case& c : {
+             Case{"/usr/bin/lanmo", R"("/usr/bin/lanmo")"},
+             Case{"/opt/my apps/lanmo", R"("/opt/my apps/lanmo")"},
+             Case{R"(/tmp/a"b`c$d\e)", R"("/tmp/a\"b\`c\$d\\e")"},
+             Case{"/tmp/100%/lanmo", R"("/tmp/100%%/lanmo")"},
+         })
+        EXPECT_EQ(QuoteExecArgument(c.path), c.quoted) << c.path;
+}
+
+TEST(DesktopEntry, EntryRunsTheExecutableWithoutTheAddress) {
+    const std::string entry = UrlHandlerDesktopEntry("tova", R"(/x y/a\b)", "岚墨输入法");
+    // The Exec value is string-escaped after quoting: one backslash becomes four.
+    EXPECT_NE(entry.find("Exec=\"/x y/a\\\\\\\\b\"\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("MimeType=x-scheme-handler/tova;\n"), std::string::npos);
+    EXPECT_EQ(entry.find("%u"), std::string::npos);
+    EXPECT_EQ(entry.find("%U"), std::string::npos);
+    EXPECT_TRUE(entry.starts_with("[Desktop Entry]\n"));
+}
+
+TEST(DesktopEntry, SchemeValidation) {
+    for (const char* good : {"tova", "web+x", "a.b-c1"})
+        EXPECT_TRUE(IsValidUrlScheme(good)) << good;
+    for (const char* bad : {"", "1abc", "to va", "tova/../x", "tova;", "tö"})
+        EXPECT_FALSE(IsValidUrlScheme(bad)) << bad;
+}
+
+TEST(DesktopEntry, DefaultApplicationKeepsEveryOtherLine) {
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"empty file", "", "[Default Applications]\nx-scheme-handler/tova=new.desktop;\n"},
+        {"group missing", "[Added Associations]\ntext/plain=gedit.desktop;\n",
+         "[Added Associations]\ntext/plain=gedit.desktop;\n\n[Default Applications]\n"
+         "x-scheme-handler/tova=new.desktop;\n"},
+        {"replaces the old value in place",
+         "[Default Applications]\ntext/html=firefox.desktop\nx-scheme-handler/tova=old.desktop;\n"
+         "image/png=eog.desktop\n",
+         "[Default Applications]\ntext/html=firefox.desktop\nx-scheme-handler/tova=new.desktop;\n"
+         "image/png=eog.desktop\n"},
+        {"added at the end of the group, before the next one",
+         "# mine\n[Default Applications]\ntext/html=firefox.desktop\n\n[Removed Associations]\n"
+         "x-scheme-handler/tova=old.desktop\n",
+         "# mine\n[Default Applications]\ntext/html=firefox.desktop\n"
+         "x-scheme-handler/tova=new.desktop;\n\n[Removed Associations]\n"
+         "x-scheme-handler/tova=old.desktop\n"},
+        {"duplicate keys collapse to one",
+         "[Default Applications]\nx-scheme-handler/tova=a.desktop\nx-scheme-handler/tova=b\n",
+         "[Default Applications]\nx-scheme-handler/tova=new.desktop;\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithDefaultApplication(c.before, "x-scheme-handler/tova", "new.desktop"), c.after)
+            << c.name;
+}
+
+struct Home : testing::Test {
+    fs::path root;
+    LinuxSystemServices services;
+
+    Home() : root(MakeRoot()), services(Options(root)) {}
+    ~Home() override { fs::remove_all(root); }
+
+    static fs::path MakeRoot() {
+        std::string pattern = (fs::temp_directory_path() / "lanmo-xdg-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp");
+        return pattern;
+    }
+    static LinuxSystemServicesOptions Options(const fs::path& root) {
+        LinuxSystemServicesOptions options;
+        options.dataHome = root / "data";
+        options.configHome = root / "config";
+        return options;
+    }
+};
+
+TEST_F(Home, RegistrationFollowsTheExecutableWhenItMoves) {
+    Write(root / "config/mimeapps.list",
+          "[Default Applications]\ntext/html=firefox.desktop\n[Added Associations]\n"
+          "image/png=eog.desktop;\n");
+
+    services.RegisterUrlProtocol("tova", "/old/place/lanmo");
+    services.RegisterUrlProtocol("tova", "/new place/lanmo");
+
+    const fs::path entry = services.DesktopEntryPath("tova");
+    EXPECT_EQ(entry, root / "data/applications/lanmo-tova-handler.desktop");
+    const std::string text = Read(entry);
+    EXPECT_NE(text.find("Exec=\"/new place/lanmo\"\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("/old/place"), std::string::npos);
+    EXPECT_EQ(Read(root / "config/mimeapps.list"),
+              "[Default Applications]\ntext/html=firefox.desktop\n"
+              "x-scheme-handler/tova=lanmo-tova-handler.desktop;\n[Added Associations]\n"
+              "image/png=eog.desktop;\n");
+    // Nothing but the two files is left behind (no temporary files).
+    int files = 0;
+    for (const auto& item : fs::recursive_directory_iterator(root))
+        files += item.is_regular_file();
+    EXPECT_EQ(files, 2);
+}
+
+TEST_F(Home, EmptyPathMeansOurOwnExecutable) {
+    services.RegisterUrlProtocol("tova", {});
+    const fs::path self = services.OwnExecutablePath();
+    ASSERT_TRUE(self.is_absolute());
+    EXPECT_TRUE(fs::equivalent(self, "/proc/self/exe"));
+    EXPECT_NE(Read(services.DesktopEntryPath("tova")).find("Exec=\"" + self.string() + "\""),
+              std::string::npos);
+}
+
+TEST_F(Home, LinkedMimeappsListStaysALink) {
+    Write(root / "dotfiles/mimeapps.list", "[Default Applications]\ntext/html=firefox.desktop\n");
+    fs::create_directories(root / "config");
+    fs::create_symlink(root / "dotfiles/mimeapps.list", root / "config/mimeapps.list");
+    services.RegisterUrlProtocol("tova", "/usr/bin/lanmo");
+    EXPECT_TRUE(fs::is_symlink(root / "config/mimeapps.list"));
+    EXPECT_NE(Read(root / "dotfiles/mimeapps.list").find("x-scheme-handler/tova="),
+              std::string::npos);
+}
+
+TEST_F(Home, MalformedSchemeIsRefusedBeforeAnythingIsWritten) {
+    EXPECT_THROW(services.RegisterUrlProtocol("../evil", "/usr/bin/lanmo"), std::invalid_argument);
+    EXPECT_FALSE(fs::exists(root / "data"));
+    EXPECT_FALSE(fs::exists(root / "config"));
+}
+
+TEST(LinuxSystemServices, RaisingPriorityNeverLowersIt) {
+    LinuxSystemServices services;
+    errno = 0;
+    const int before = ::getpriority(PRIO_PROCESS, 0);
+    services.RaiseProcessPriority();
+    EXPECT_LE(::getpriority(PRIO_PROCESS, 0), before);
+}
+
+} // namespace
+} // namespace lanmo::platform

@@ -1,0 +1,105 @@
+#include "platform/instance_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <utility>
+
+namespace lanmo::platform {
+namespace {
+
+// Records what the guard sends; messages to deliver are queued by the test.
+struct FakeTransport : InstanceTransport {
+    bool lockFree = true;
+    WindowHandle own = 0x500;
+    std::vector<InstanceMessage> sentToRunning;
+    std::vector<std::pair<WindowHandle, InstanceMessage>> posted;
+    std::deque<InstanceMessage> incoming;
+
+    bool TryLock() override { return std::exchange(lockFree, false); }
+    WindowHandle OwnWindow() const override { return own; }
+    void SendToRunning(InstanceMessage message) override { sentToRunning.push_back(message); }
+    void PostTo(WindowHandle window, InstanceMessage message) override {
+        posted.emplace_back(window, message);
+    }
+    int Fd() const override { return 7; }
+    std::vector<InstanceMessage> Receive() override {
+        std::vector<InstanceMessage> out(incoming.begin(), incoming.end());
+        incoming.clear();
+        return out;
+    }
+};
+
+struct GuardFixture : testing::Test {
+    FakeTransport* transport = new FakeTransport;
+    InstanceGuard guard{std::unique_ptr<InstanceTransport>(transport)};
+    int shows = 0;
+    std::vector<WindowHandle> replies;
+
+    GuardFixture() {
+        guard.onShowRequested = [this] { ++shows; };
+        guard.panelWindow = [] { return WindowHandle{0x900}; };
+        guard.onReplyReceived = [this](WindowHandle w) { replies.push_back(w); };
+    }
+};
+
+TEST_F(GuardFixture, SecondStartQueriesTheRunningInstanceWithItsOwnWindow) {
+    transport->lockFree = false;
+    EXPECT_FALSE(guard.acquire());
+    guard.askRunningToShow();
+    ASSERT_EQ(transport->sentToRunning.size(), 1u);
+    EXPECT_EQ(transport->sentToRunning[0].code, kInstanceQuery);
+    EXPECT_EQ(transport->sentToRunning[0].window, transport->own);
+}
+
+TEST_F(GuardFixture, QueryShowsThePanelAndRepliesWithIt) {
+    ASSERT_TRUE(guard.acquire());
+    transport->incoming = {{kInstanceQuery, 0x777}};
+    guard.dispatch();
+    EXPECT_EQ(shows, 1);
+    ASSERT_EQ(transport->posted.size(), 1u);
+    EXPECT_EQ(transport->posted[0].first, WindowHandle{0x777});
+    EXPECT_EQ(transport->posted[0].second.code, kInstanceReply);
+    EXPECT_EQ(transport->posted[0].second.window, WindowHandle{0x900});
+}
+
+TEST_F(GuardFixture, QueryWhilePanelIsNotBuiltRepliesWithNone) {
+    guard.panelWindow = nullptr;
+    guard.onShowRequested = nullptr;
+    EXPECT_EQ(guard.HandleInstanceMessage({kInstanceQuery, 0x777}), 0u);
+    ASSERT_EQ(transport->posted.size(), 1u);
+    EXPECT_EQ(transport->posted[0].second.window, WindowHandle{0});
+}
+
+TEST_F(GuardFixture, OwnQueryIsNeverAnswered) {
+    EXPECT_EQ(guard.HandleInstanceMessage({kInstanceQuery, transport->own}), 0u);
+    EXPECT_EQ(shows, 0);
+    EXPECT_TRUE(transport->posted.empty());
+}
+
+TEST_F(GuardFixture, OtherCodesAreSwallowed) {
+    for (std::uint32_t code : {0u, 3u, 0xFFFFFFFFu})
+        EXPECT_EQ(guard.HandleInstanceMessage({code, 0x777}), 0u);
+    EXPECT_EQ(shows, 0);
+    EXPECT_TRUE(transport->posted.empty());
+    EXPECT_TRUE(replies.empty());
+}
+
+TEST_F(GuardFixture, ReplyActsOnlyAfterOwnQuery) {
+    EXPECT_EQ(guard.HandleInstanceMessage({kInstanceReply, 0x900}), 0u);
+    EXPECT_TRUE(replies.empty()) << "an unasked reply must not make the running panel quit";
+    guard.askRunningToShow();
+    guard.HandleInstanceMessage({kInstanceReply, 0x900});
+    EXPECT_EQ(replies, std::vector<WindowHandle>{0x900});
+}
+
+TEST(InstanceGuard, WithoutTransportRunsAsFirstInstance) {
+    InstanceGuard guard(nullptr);
+    EXPECT_TRUE(guard.acquire());
+    EXPECT_EQ(guard.fd(), -1);
+    guard.askRunningToShow();
+    guard.dispatch();
+}
+
+} // namespace
+} // namespace lanmo::platform
