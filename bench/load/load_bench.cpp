@@ -1,0 +1,45 @@
+// Loads a dictionary package from memory into the tables, as the panel does
+// at start. With --memory it prints the bytes the tables hold on the heap.
+
+#include "build_config.h"
+#include "dictionary/package_loader.h"
+#include "dictionary/tables.h"
+
+#include <QFile>
+#include <QString>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    const bool memory = argc > 2 && std::strcmp(argv[1], "--memory") == 0;
+    const char* path = argv[argc - 1];
+    QFile file(QString::fromLocal8Bit(path));
+    if (argc < 2 || !file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "usage: lanmo-load-bench [--memory] PACKAGE\n");
+        return 2;
+    }
+    const QByteArray package = file.readAll();
+    const QString password = qEnvironmentVariable(
+        "LANMO_PACKAGE_PASSWORD", QString::fromUtf8(lanmo::config::kPackagePassword));
+    lanmo::dictionary::Tables tables;
+    const auto before = mallinfo2().uordblks;
+    tables.create();
+    try {
+        lanmo::dictionary::LoadPackage(package, password, tables);
+        // Every name=value table builds its index on its first lookup.
+        for (auto* t : {tables.StrokeCharacters.get(), tables.StrokeComponents.get(),
+                        tables.ComponentStrokeCharacters.get(), tables.RadicalCharacters.get(),
+                        tables.FourCornerCharacters.get(), tables.FollowUpCharacters.get(),
+                        tables.RadicalRemainders.get()})
+            (void)t->value(u"1");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    if (memory)
+        std::printf("%zu\n", mallinfo2().uordblks - before);
+    return 0;
+}

@@ -1,0 +1,63 @@
+// Start-up and shutdown of the panel, in their fixed order.
+
+#include "build_config.h"
+#include "panel/ime_form.h"
+#include "platform/instance_guard.h"
+#include "platform/linux/linux_system_services.h"
+#include "platform/x11/x11_instance_transport.h"
+#include "platform/x11/x11_window_system.h"
+#include "shell/application.h"
+#include "shell/error_box.h"
+
+#include <QSocketNotifier>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    using namespace lanmo;
+
+    // 1. The libraries and the application object.
+    shell::LanmoApplication qapp(argc, argv);
+
+    auto windowSystem = platform::x11::X11WindowSystem::Open();
+    if (!windowSystem) {
+        std::fprintf(stderr,
+                     "lanmo: the X display cannot be opened or lacks the XTEST extension\n");
+        return 1;
+    }
+    platform::x11::X11WindowSystem& x11 = *windowSystem;
+
+    shell::ApplicationParts parts;
+    parts.windowSystem = std::move(windowSystem);
+    parts.system = std::make_unique<platform::LinuxSystemServices>();
+    parts.package.password = QString::fromUtf8(config::kPackagePassword);
+    parts.reportError = shell::ShowErrorBox;
+    shell::Application app(std::move(parts));
+
+    // 3. The single-instance guard, last of the initialisations; it is torn
+    // down first, being declared after the application.
+    platform::InstanceGuard guard(platform::MakeX11InstanceTransport());
+    if (!guard.acquire()) {
+        // 5. Another panel runs: it shows itself, and nothing is built here.
+        guard.askRunningToShow();
+        return 0;
+    }
+
+    // 6.–8. The endpoint module, the application module, the panel.
+    app.Build();
+    // The panel's own windows never become the target of its output.
+    x11.SetOwnWindows({static_cast<unsigned long>(app.IMEForm()->winId())});
+
+    std::unique_ptr<QSocketNotifier> instanceMessages;
+    if (guard.fd() >= 0) {
+        instanceMessages = std::make_unique<QSocketNotifier>(guard.fd(), QSocketNotifier::Read);
+        QObject::connect(instanceMessages.get(), &QSocketNotifier::activated,
+                         [&guard] { guard.dispatch(); });
+    }
+    guard.onShowRequested = [&app] { app.IMEForm()->show(); };
+    guard.dispatch();
+
+    // 9. The message loop, with the panel shown.
+    app.IMEForm()->show();
+    return qapp.exec();
+}

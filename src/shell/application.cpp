@@ -1,0 +1,54 @@
+#include "shell/application.h"
+
+#include "endpoint/http_server_module.h"
+#include "panel/ime_form.h"
+#include "platform/system_services.h"
+#include "platform/window_system.h"
+
+namespace lanmo::shell {
+
+Application::Application(ApplicationParts parts) : parts_(std::move(parts)) {}
+
+Application::~Application() {
+    form_.reset();
+    if (parts_.trace && module_)
+        parts_.trace("IMEForm destroyed");
+    module_.reset();
+    httpServer_.reset();
+    if (parts_.trace)
+        parts_.trace("DataModuleHTTPServer destroyed");
+}
+
+void Application::report(const std::exception& error) const {
+    if (parts_.reportError)
+        parts_.reportError(QString::fromStdString(error.what()));
+}
+
+void Application::Build() {
+    httpServer_ = std::make_unique<endpoint::TDataModuleHTTPServer>();
+    if (parts_.trace)
+        parts_.trace("DataModuleHTTPServer created");
+
+    module_ = std::make_unique<TDataModuleIME>(*httpServer_, *parts_.system, *parts_.windowSystem,
+                                               parts_.trace);
+    try {
+        module_->DataModuleCreate();
+    } catch (const std::exception& e) {
+        report(e);
+    }
+
+    form_ =
+        std::make_unique<panel::TIMEForm>(module_->tables(), module_->loadState(), parts_.package);
+    if (parts_.trace)
+        parts_.trace("IMEForm created");
+    try {
+        form_->FormCreate();
+    } catch (const std::exception& e) {
+        report(e);
+    }
+    if (parts_.trace)
+        parts_.trace(module_->loadState() == LoadState::Loaded ? "dictionary loaded"
+                                                               : "dictionary not loaded");
+}
+
+} // namespace lanmo::shell

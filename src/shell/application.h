@@ -1,0 +1,61 @@
+#pragma once
+
+#include "panel/load_dictionary.h"
+#include "shell/data_module_ime.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace lanmo::endpoint {
+class TDataModuleHTTPServer;
+}
+namespace lanmo::panel {
+class TIMEForm;
+}
+namespace lanmo::platform {
+class SystemServices;
+class WindowSystem;
+} // namespace lanmo::platform
+
+namespace lanmo::shell {
+
+// What the desktop and the build supply to the application.
+struct ApplicationParts {
+    std::unique_ptr<platform::SystemServices> system;
+    std::unique_ptr<platform::WindowSystem> windowSystem;
+    panel::PackageSource package;
+    // The standard error box: an error that escapes a creation handler is
+    // shown here and the program goes on.
+    std::function<void(const QString&)> reportError;
+    Trace trace;
+};
+
+// Owns the three top-level objects, creates them in order and destroys them
+// in reverse: the panel, then the application module (tables freed), then
+// the endpoint (listener stopped).
+class Application {
+public:
+    explicit Application(ApplicationParts parts);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Creates the endpoint module, the application module and the panel.
+    void Build();
+
+    endpoint::TDataModuleHTTPServer* DataModuleHTTPServer() const { return httpServer_.get(); }
+    TDataModuleIME* DataModuleIME() const { return module_.get(); }
+    panel::TIMEForm* IMEForm() const { return form_.get(); }
+
+private:
+    void report(const std::exception& error) const;
+
+    ApplicationParts parts_;
+    std::unique_ptr<endpoint::TDataModuleHTTPServer> httpServer_;
+    std::unique_ptr<TDataModuleIME> module_;
+    std::unique_ptr<panel::TIMEForm> form_;
+};
+
+} // namespace lanmo::shell
