@@ -16,6 +16,8 @@ namespace {
 // queued only once any request body has been read past.
 char gHeadersSeen;
 
+constexpr size_t kConnectionStack = 256 * 1024;
+
 std::string OwnExecutablePath() {
     std::error_code error;
     return std::filesystem::read_symlink("/proc/self/exe", error).string();
@@ -89,10 +91,17 @@ bool TDataModuleHTTPServer::Server_Active(uint16_t BindPort) {
         error_ = "cannot hand over the socket of 127.0.0.1:" + std::to_string(boundPort);
         return false;
     }
-    MHD_Daemon* daemon = MHD_start_daemon(
-        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL, 0, nullptr,
-        nullptr, &OnRequest, nullptr, MHD_OPTION_LISTEN_SOCKET, listenFd,
-        MHD_OPTION_CONNECTION_LIMIT, kMaxThreads, MHD_OPTION_END);
+    // ITC: a finished connection thread wakes the listener so its slot is
+    // freed at once; without it, after a burst that filled every slot the
+    // listener turned new clients away until something else woke it.
+    // A thread needs little stack here; the default 8 MiB per connection
+    // only slows thread creation, which every request pays.
+    MHD_Daemon* daemon =
+        MHD_start_daemon(MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD |
+                             MHD_USE_POLL | MHD_USE_ITC,
+                         0, nullptr, nullptr, &OnRequest, nullptr, MHD_OPTION_LISTEN_SOCKET,
+                         listenFd, MHD_OPTION_CONNECTION_LIMIT, kMaxThreads,
+                         MHD_OPTION_THREAD_STACK_SIZE, kConnectionStack, MHD_OPTION_END);
     if (daemon == nullptr) {
         error_ = "the HTTP server did not start on 127.0.0.1:" + std::to_string(boundPort);
         return false;

@@ -3,6 +3,7 @@
 
 #include "build_config.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <memory>
@@ -20,6 +21,7 @@ using testing::Exchange;
 using testing::FreePortRun;
 using testing::Header;
 using testing::HeldPort;
+using testing::OpenConnection;
 using testing::SplitReply;
 
 const std::string kLoopback = "127.0.0.1";
@@ -118,6 +120,28 @@ TEST_F(Endpoint, ServesManyConnectionsAtOnce) {
         client.join();
     for (const auto& reply : replies)
         EXPECT_NE(reply->find("\r\n\r\nvar tovaKey="), std::string::npos) << *reply;
+}
+
+TEST_F(Endpoint, AnswersAgainAfterEveryThreadWasBusy) {
+    // Every connection thread busy at once, then all of them done: the
+    // server must notice the freed slots by itself and take the next request
+    // instead of turning it away as if the crowd were still there.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<OpenConnection>> crowd;
+        for (unsigned i = 0; i < TDataModuleHTTPServer::kMaxThreads; ++i) {
+            crowd.push_back(std::make_unique<OpenConnection>(kLoopback, server.port()));
+            ASSERT_TRUE(crowd.back()->connected());
+        }
+        for (auto& client : crowd)
+            client->send("GET /Key HTTP/1.1\r\nHost: a\r\n\r\n");
+        for (auto& client : crowd)
+            EXPECT_NE(client->readToEnd().find("var tovaKey="), std::string::npos);
+        crowd.clear();
+        const auto raw = Exchange(kLoopback, server.port(), "GET /Key HTTP/1.1\r\nHost: a\r\n\r\n");
+        ASSERT_TRUE(raw.has_value());
+        EXPECT_NE(raw->find("var tovaKey="), std::string::npos) << "turned away: " << *raw;
+    }
 }
 
 TEST_F(Endpoint, IsNotReachableOnOtherLocalAddresses) {

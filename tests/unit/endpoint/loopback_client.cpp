@@ -80,6 +80,28 @@ bool Connects(const std::string& host, uint16_t port) {
     return true;
 }
 
+OpenConnection::OpenConnection(const std::string& host, uint16_t port)
+    : fd_(ConnectTo(host, port, 5)) {}
+
+void OpenConnection::send(const std::string& bytes) {
+    if (fd_ >= 0)
+        (void)::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+}
+
+std::string OpenConnection::readToEnd() {
+    std::string reply;
+    char buffer[4096];
+    ssize_t n = 0;
+    while (fd_ >= 0 && (n = ::recv(fd_, buffer, sizeof buffer, 0)) > 0)
+        reply.append(buffer, static_cast<size_t>(n));
+    return n == 0 ? reply : std::string();
+}
+
+OpenConnection::~OpenConnection() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
 HeldPort::HeldPort(uint16_t port) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};

@@ -15,6 +15,22 @@ std::optional<std::string> Exchange(const std::string& host, uint16_t port,
 // Whether a TCP connection to host:port is accepted.
 bool Connects(const std::string& host, uint16_t port);
 
+// A connected client that sends nothing until it goes.
+class OpenConnection {
+public:
+    OpenConnection(const std::string& host, uint16_t port);
+    ~OpenConnection();
+    OpenConnection(const OpenConnection&) = delete;
+    OpenConnection& operator=(const OpenConnection&) = delete;
+    bool connected() const { return fd_ >= 0; }
+    void send(const std::string& bytes);
+    // Everything the server sends until it closes; empty on a timeout.
+    std::string readToEnd();
+
+private:
+    int fd_ = -1;
+};
+
 // Holds a listening socket on 127.0.0.1, as another program on the port would.
 class HeldPort {
 public:
