@@ -1,0 +1,157 @@
+#include "handwriting/http_data.h"
+
+#include "handwriting/page_text.h"
+
+#include <QStringList>
+#include <chrono>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+
+namespace lanmo::handwriting {
+namespace {
+
+constexpr const char kUserAgent[] = "Mozilla/5.0 (Windows NT 6.1; rv:12.0) Gecko/20100101 "
+                                    "Firefox/12.0";
+// Headers as a 2012 Firefox sent them. "Content-Type:" and "Expect:" with no
+// value remove what curl would add on its own for a POST.
+constexpr const char* kRequestHeaders[] = {
+    "Connection: Keep-Alive",
+    "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
+    "Accept-Encoding: deflate",
+    "Cache-Control: no-cache",
+    "Content-Type:",
+    "Expect:",
+};
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t AppendBody(char* data, size_t size, size_t count, void* stream) {
+    static_cast<QByteArray*>(stream)->append(data, static_cast<qsizetype>(size * count));
+    return size * count;
+}
+
+bool DeclaresUtf8(const QString& page) {
+    QString lower = page;
+    for (QChar& c : lower) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    static const QStringList declarations{
+        QStringLiteral("charset=utf-8"),      QStringLiteral("charset=\"utf-8\""),
+        QStringLiteral("charset='utf-8'"),    QStringLiteral("encoding=utf-8"),
+        QStringLiteral("encoding=\"utf-8\""), QStringLiteral("encoding='utf-8'")};
+    for (const QString& declaration : declarations) {
+        if (lower.contains(declaration))
+            return true;
+    }
+    return false;
+}
+
+// The read time-out and the owner's abort check, asked by curl at least once a
+// second, also while nothing arrives.
+struct FetchProgress {
+    const THTTPData* data;
+    CURL* client;
+    curl_off_t bytesMoved = -1;
+    std::chrono::steady_clock::time_point lastData = std::chrono::steady_clock::now();
+
+    static int Check(void* self, curl_off_t downloaded, curl_off_t, curl_off_t uploaded,
+                     curl_off_t) {
+        return static_cast<FetchProgress*>(self)->Stop(downloaded + uploaded) ? 1 : 0;
+    }
+    // True ends the transfer: asked to, or no byte moved for ReadTimeout ms
+    // once the connection stands (connecting has its own time-out).
+    bool Stop(curl_off_t moved) {
+        if (data->AbortCheck && data->AbortCheck())
+            return true;
+        curl_off_t connected = 0;
+        curl_easy_getinfo(client, CURLINFO_CONNECT_TIME_T, &connected);
+        const auto now = std::chrono::steady_clock::now();
+        if (connected == 0 || moved != bytesMoved) {
+            bytesMoved = moved;
+            lastData = now;
+            return false;
+        }
+        return now - lastData > std::chrono::milliseconds(data->HTTPSetting.ReadTimeout);
+    }
+};
+
+struct CurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct HeaderListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+} // namespace
+
+THTTPData::THTTPData() {
+    InitCurlOnce();
+}
+
+THTTPData::~THTTPData() = default;
+
+void THTTPData::HTTPInitialize(void* HTTP, curl_slist*& headers) {
+    CURL* curl = static_cast<CURL*>(HTTP);
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(HTTPSetting.ConnectTimeout));
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    // An empty proxy also keeps curl from taking one from the environment.
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    for (const char* header : kRequestHeaders)
+        headers = curl_slist_append(headers, header);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &WebSrcStream);
+}
+
+void THTTPData::GetWebAndCookie(const QString& charset) {
+    if (URL.isEmpty())
+        return;
+    // Declared first so that the client outlives the completion action.
+    std::unique_ptr<CURL, CurlDeleter> http(curl_easy_init());
+    std::unique_ptr<curl_slist, HeaderListDeleter> headers;
+    WebSrc.clear();
+    WebSrcStream.clear();
+    ResponseCode = 0;
+    if (http) {
+        curl_slist* list = nullptr;
+        HTTPInitialize(http.get(), list);
+        headers.reset(list);
+        FetchProgress progress{this, http.get()};
+        curl_easy_setopt(http.get(), CURLOPT_XFERINFOFUNCTION, &FetchProgress::Check);
+        curl_easy_setopt(http.get(), CURLOPT_XFERINFODATA, &progress);
+        curl_easy_setopt(http.get(), CURLOPT_NOPROGRESS, 0L);
+        const QByteArray url = URL.toUtf8();
+        const QByteArray body = PostText.toUtf8();
+        curl_easy_setopt(http.get(), CURLOPT_URL, url.constData());
+        if (!body.isEmpty()) {
+            curl_easy_setopt(http.get(), CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(body.size()));
+            curl_easy_setopt(http.get(), CURLOPT_POSTFIELDS, body.constData());
+        }
+        if (curl_easy_perform(http.get()) == CURLE_OK) {
+            long status = 0;
+            curl_easy_getinfo(http.get(), CURLINFO_RESPONSE_CODE, &status);
+            ResponseCode = static_cast<std::int32_t>(status);
+            WebSrc = StreamToText(WebSrcStream, TextEncoding::SystemCodePage).value_or(QString());
+            if (charset == QLatin1String("utf8") || DeclaresUtf8(WebSrc)) {
+                // A page that is not UTF-8 after all keeps its code-page text.
+                if (auto utf8 = StreamToText(WebSrcStream, TextEncoding::Utf8))
+                    WebSrc = *utf8;
+            }
+        }
+    }
+    if (FinalAction)
+        FinalAction();
+}
+
+} // namespace lanmo::handwriting
