@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+namespace lanmo::lookup {
+
+// A grid cell holds one whole character (a code point): a surrogate pair is
+// never split. A lone surrogate counts as one character of its own.
+
+// Code units taken by the character that starts at offset i of s (1 or 2).
+qsizetype CharacterLength(QStringView s, qsizetype i);
+
+// Number of characters of s.
+qsizetype CharacterCount(QStringView s);
+
+// Code-unit offset of character k of s; s.size() when s has k or fewer.
+qsizetype CharacterOffset(QStringView s, qsizetype k);
+
+// Characters [stride * page, stride * page + fetch) of value, or less where the
+// value ends: one page of a lookup value.
+QStringView PageOf(QStringView value, int page, int stride, int fetch);
+
+// The first limit characters of s, one string each.
+std::vector<QString> SplitCharacters(QStringView s, qsizetype limit);
+
+// The first character of s (empty for an empty s).
+QStringView FirstCharacter(QStringView s);
+
+// Lines of text split at CR LF, LF or CR; a final line break ends the last
+// line and adds none.
+QStringList SplitLines(QStringView text);
+
+} // namespace lanmo::lookup

@@ -1,0 +1,208 @@
+#include "dictionary/tables.h"
+#include "lookup/change_scope.h"
+#include "lookup/characters.h"
+#include "lookup/lookup_panel.h"
+#include "lookup/lookup_texts.h"
+#include "lookup/table_access.h"
+
+namespace lanmo::lookup {
+namespace {
+
+// Set for the whole of a fill, cleared however the fill ends: clicks that
+// the grid raises while it is refilled are ignored.
+class FillFlag {
+public:
+    explicit FillFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FillFlag() { flag_ = false; }
+    FillFlag(const FillFlag&) = delete;
+    FillFlag& operator=(const FillFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+void ApplyGridLayout(GridModel& grid, const GridLayout& mode) {
+    GridGeometry g = grid.geometry();
+    g.scrollBars = mode.scrollBars;
+    g.columns = mode.columns;
+    g.columnWidth = mode.columnWidth;
+    g.rowHeight = mode.rowHeight;
+    g.fontSize = mode.fontSize;
+    grid.setGeometry(g);
+}
+
+int RowsFor(qsizetype count, int columns) {
+    return int(count / columns + (count % columns ? 1 : 0));
+}
+
+} // namespace
+
+QString LookupPanel::PageOfValue(QStringView value, std::uint8_t page,
+                                 const GridLayout& grid) const {
+    return PageOf(value, page, grid.pageStride, grid.pageFetch).toString();
+}
+
+void LookupPanel::FillGrid(GridModel& grid, const GridLayout& mode, bool bFull, PageFlags flags) {
+    const QString& text = state_.PageText;
+    const int columns = grid.geometry().columns;
+    if (bFull) {
+        std::vector<QString> cells = SplitCharacters(text, text.size());
+        grid.setRows(RowsFor(qsizetype(cells.size()), columns));
+        grid.setCells(std::move(cells));
+        return;
+    }
+    grid.setRows(mode.rows);
+    const qsizetype cellCount = qsizetype(mode.rows) * columns;
+    std::vector<QString> cells = SplitCharacters(text, cellCount);
+    const qsizetype n = CharacterCount(text);
+    cells.resize(std::size_t(cellCount));
+    flags.hasPrev = flags.page > 0;
+    // An 8-bit page number ends at its last page: the rest of a longer value
+    // is not offered rather than wrapping to page 0.
+    flags.hasNext = n == mode.pageFetch && flags.page < kLastPage;
+    if (cellCount >= 2) {
+        cells[std::size_t(cellCount - 2)] =
+            QString::fromUtf16(flags.hasPrev ? texts::kMarkerPrev : texts::kMarkerNoPrev);
+        cells[std::size_t(cellCount - 1)] =
+            QString::fromUtf16(flags.hasNext ? texts::kMarkerNext : texts::kMarkerNoNext);
+    }
+    grid.setCells(std::move(cells));
+    state_.PageText.clear();
+}
+
+void LookupPanel::ShowGrid_Bs(bool bFull) {
+    ChangeScope scope(*this);
+    FillFlag filling(state_.FillingKeyGrid);
+    const GridLayout& mode = layout().keyGrid;
+    keyGrid_.select(0, 0);
+    keyGrid_.setVisible(true);
+    ApplyGridLayout(keyGrid_, mode);
+    switch (state_.CurrentMode) {
+    case kStrokeMode:
+        if (state_.ChosenComponent.isEmpty())
+            state_.PageText = PageOfValue(ValueOf(tables_.StrokeComponents, state_.StrokeKeys),
+                                          state_.KeyPage, mode);
+        break;
+    case kRadicalMode:
+        state_.PageText = PageOfValue(LineOf(tables_.RadicalGroups, radicalGroups_.selected),
+                                      state_.KeyPage, mode);
+        break;
+    case kPinyinMode:
+        DrawInitialsView();
+        return;
+    default:
+        break;
+    }
+    if (state_.PageText.isEmpty()) {
+        ResetKeyGrid();
+        return;
+    }
+    FillGrid(keyGrid_, mode, bFull, {state_.KeyPage, state_.KeyHasPrev, state_.KeyHasNext});
+}
+
+void LookupPanel::ShowGrid_Zi(bool bFull) {
+    ChangeScope scope(*this);
+    FillFlag filling(state_.FillingCandidateGrid);
+    const GridLayout& mode = layout().candidateGrid;
+    candidateGrid_.select(0, 0);
+    candidateGrid_.setVisible(true);
+    ApplyGridLayout(candidateGrid_, mode);
+    const std::uint8_t page = state_.CandidatePage;
+    QString& text = state_.PageText;
+    if (!state_.ChosenText.isEmpty()) {
+        if (state_.CurrentMode != kCharacterMode)
+            text = PageOfValue(ValueOf(tables_.FollowUpCharacters, state_.ChosenText), page, mode);
+    } else {
+        switch (state_.CurrentMode) {
+        case kStrokeMode: {
+            const QString& c = state_.ChosenComponent;
+            const QString& s = state_.StrokeKeys;
+            if (!c.isEmpty() && !s.isEmpty())
+                text = PageOfValue(ValueOf(tables_.ComponentStrokeCharacters, c + s), page, mode);
+            else if (!c.isEmpty())
+                text = PageOfValue(ValueOf(tables_.RadicalCharacters, c), page, mode);
+            else if (!s.isEmpty())
+                text = PageOfValue(ValueOf(tables_.StrokeCharacters, s), page, mode);
+            break;
+        }
+        case kRadicalMode:
+            text = PageOfValue(
+                ValueOf(tables_.RadicalCharacters, state_.ChosenComponent + state_.RemainderChoice),
+                page, mode);
+            break;
+        case kPinyinMode:
+            if (state_.PinyinSyllable == kNoSyllable) {
+                if (state_.PinyinInitial != 0) {
+                    if (!DrawSyllableView())
+                        ResetCandidateGrid();
+                    return;
+                }
+            } else {
+                text = PageOfValue(SyllableCharacters(state_.PinyinSyllable), page, mode);
+            }
+            break;
+        case kFourCornerMode:
+            text = PageOfValue(ValueOf(tables_.FourCornerCharacters, state_.FourCornerCode), page,
+                               mode);
+            break;
+        default:
+            break;
+        }
+    }
+    if (text.isEmpty()) {
+        ResetCandidateGrid();
+        return;
+    }
+    FillGrid(candidateGrid_, mode, bFull,
+             {state_.CandidatePage, state_.CandidateHasPrev, state_.CandidateHasNext});
+}
+
+void LookupPanel::DrawInitialsView() {
+    const int columns = keyGrid_.geometry().columns;
+    keyGrid_.setRows(RowsFor(texts::kInitialCount, columns));
+    const QStringView pairs(texts::kInitialsView);
+    std::vector<QString> cells;
+    cells.reserve(texts::kInitialCount);
+    for (int i = 1; i <= texts::kInitialCount; ++i)
+        cells.push_back(pairs.mid(2 * i - 2, 2).toString());
+    keyGrid_.setCells(std::move(cells));
+}
+
+QStringView LookupPanel::SyllableLine(int line) const {
+    return LineOf(tables_.PinyinSyllables, line);
+}
+
+QStringView LookupPanel::SyllableCharacters(int line) const {
+    return LineOf(tables_.SyllableCharacters, line);
+}
+
+bool LookupPanel::DrawSyllableView() {
+    const int initial = state_.PinyinInitial;
+    if (initial < 1 || initial > texts::kInitialCount)
+        return false;
+    const int first = texts::kSyllableOffsets[std::size_t(initial - 1)];
+    const int end = texts::kSyllableOffsets[std::size_t(initial)];
+    // Short syllable tables break the line alignment: show nothing rather
+    // than a wrong or missing line.
+    if (LineCount(tables_.PinyinSyllables) < end || LineCount(tables_.SyllableCharacters) < end)
+        return false;
+    const int n = end - first;
+    constexpr int kColumns = 3;
+    GridGeometry g = candidateGrid_.geometry();
+    g.scrollBars = ScrollBars::Vertical;
+    g.columns = kColumns;
+    g.columnWidth = 49;
+    g.rowHeight = 18;
+    g.fontSize = 10;
+    g.rows = RowsFor(n, kColumns);
+    candidateGrid_.setGeometry(g);
+    std::vector<QString> cells;
+    cells.reserve(std::size_t(n));
+    for (int k = 0; k < n; ++k)
+        cells.push_back(FirstCharacter(SyllableCharacters(first + k)).toString() +
+                        SyllableLine(first + k).toString());
+    candidateGrid_.setCells(std::move(cells));
+    return true;
+}
+
+} // namespace lanmo::lookup

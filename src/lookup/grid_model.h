@@ -1,0 +1,74 @@
+#pragma once
+
+#include "lookup/mode_layout.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <vector>
+
+namespace lanmo::lookup {
+
+// The geometry a grid shows its cells in; set by the lookup, read by the view.
+struct GridGeometry {
+    int columns = 1;
+    int rows = 1;
+    int columnWidth = 26;
+    int rowHeight = 23;
+    ScrollBars scrollBars = ScrollBars::None;
+    int fontSize = 12;
+
+    friend bool operator==(const GridGeometry&, const GridGeometry&) = default;
+};
+
+// A string grid without a window: cell texts, geometry, visibility and the
+// selected cell. Clicks are routed by the lookup, which reads the selected
+// cell back, so a view only has to select the clicked cell.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit GridModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    const GridGeometry& geometry() const { return geometry_; }
+    // A change of rows or columns empties every cell.
+    void setGeometry(const GridGeometry& g);
+    void setRows(int rows);
+
+    // Text of a cell; empty outside the grid.
+    QString cell(int row, int column) const;
+    // Cells in reading order from (0,0); the rest become empty.
+    void setCells(std::vector<QString> cells);
+    void setCell(int row, int column, const QString& text);
+    void clearCells();
+
+    bool visible() const { return visible_; }
+    void setVisible(bool visible);
+
+    int selectedRow() const { return selectedRow_; }
+    int selectedColumn() const { return selectedColumn_; }
+    QString selectedText() const { return cell(selectedRow_, selectedColumn_); }
+    // Out-of-grid cells are kept as asked: a click there reads an empty text.
+    void select(int row, int column);
+
+signals:
+    void geometryChanged();
+    void visibleChanged();
+    void selectionChanged();
+
+private:
+    int indexOf(int row, int column) const;
+
+    GridGeometry geometry_;
+    std::vector<QString> cells_;
+    bool visible_ = true;
+    int selectedRow_ = 0;
+    int selectedColumn_ = 0;
+};
+
+} // namespace lanmo::lookup
