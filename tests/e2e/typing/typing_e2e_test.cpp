@@ -1,0 +1,180 @@
+// The X11 backend typing into real programs under Xvfb and openbox.
+
+// GoogleTest before Xlib, whose macros (None, Bool) break it.
+#include <gtest/gtest.h>
+
+#include "platform/text_output.h"
+#include "platform/x11/x11_window_system.h"
+#include "targets.h"
+#include "x_session.h"
+
+#include <X11/Xutil.h>
+
+#include <csignal>
+#include <sys/wait.h>
+
+namespace lanmo::e2e {
+namespace {
+
+using platform::TextOutput;
+using platform::x11::X11Options;
+using platform::x11::X11WindowSystem;
+
+// Keycodes of the whole keyboard map that carry this keysym.
+int KeycodesCarrying(Display* display, KeySym keysym) {
+    int min = 0, max = 0, per = 0;
+    XDisplayKeycodes(display, &min, &max);
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(min), max - min + 1, &per);
+    int count = 0;
+    for (int code = 0; code <= max - min; ++code)
+        for (int i = 0; i < per; ++i)
+            if (map[code * per + i] == keysym) {
+                ++count;
+                break;
+            }
+    XFree(map);
+    return count;
+}
+
+struct Typing {
+    std::unique_ptr<X11WindowSystem> windows;
+    std::unique_ptr<TextOutput> output;
+
+    explicit Typing(const XSession& session, std::size_t maxSpare = SIZE_MAX) {
+        X11Options options;
+        options.displayName = session.DisplayName();
+        options.maxSpareKeycodes = maxSpare;
+        options.restoreKeymapOnSigterm = false; // the test process has its own SIGTERM plans
+        windows = X11WindowSystem::Open(options);
+        if (!windows)
+            throw std::runtime_error("X11 backend did not open");
+        output = std::make_unique<TextOutput>(*windows, windows->GetCurrentThreadId());
+    }
+};
+
+class IntoTarget : public testing::TestWithParam<const char*> {
+protected:
+    XSession session;
+    std::unique_ptr<Target> target = StartTarget(GetParam(), session);
+
+    void ExpectFocusStillOnTarget() {
+        EXPECT_EQ(session.ActiveWindow(), target->Client());
+        EXPECT_EQ(session.FocusClient(), target->Client());
+    }
+};
+
+TEST_P(IntoTarget, TypesTextKeysAndCharactersOutsideTheBmp) {
+    Typing typing(session);
+    TextOutput& out = *typing.output;
+    out.SendTextToTarget(u"ab");
+    out.PressKey(platform::kVkBack);
+    out.SendTextToTarget(u"c");
+    out.PressKey(platform::kVkSpace);
+    out.SendTextToTarget(u"𠀀.");
+    out.SendTextToTarget(u"一乙二十丁厂七卜人入");
+    out.SendTextToTarget(u"，、！？。字");
+    out.PressKey(platform::kVkReturn);
+
+    EXPECT_TRUE(target->ReceivedLine("ac 𠀀.一乙二十丁厂七卜人入，、！？。字"))
+        << "received: " << target->Received();
+    EXPECT_EQ(out.TargetWindow(), target->Client());
+    ExpectFocusStillOnTarget();
+    session.Screenshot(std::string("typed-") + GetParam());
+}
+
+TEST_P(IntoTarget, ForcedRebindsTypeEveryCharacterRight) {
+    // Three keycodes for ten new characters a text: every text rebinds,
+    // and ones typed before come back on other keycodes.
+    Typing typing(session, 3);
+    const std::u16string first = u"的一是在不了有和人这";
+    const std::u16string second = u"中大为上个国我以要他";
+    for (const auto& text : {first, second, first, first.substr(0, 1) + second.substr(9)})
+        typing.output->SendTextToTarget(text);
+    typing.output->PressKey(platform::kVkReturn);
+
+    EXPECT_TRUE(target->ReceivedLine("的一是在不了有和人这中大为上个国我以要他"
+                                     "的一是在不了有和人这的他"))
+        << "received: " << target->Received();
+    ExpectFocusStillOnTarget();
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, IntoTarget, testing::Values("xterm", "line_edit"));
+
+TEST(OwnWindows, OwnForegroundKeepsTheTargetAndTypesNothing) {
+    XSession session;
+    XtermTarget xterm(session);
+    Typing typing(session);
+
+    typing.output->SendTextToTarget(u"a");
+    Display* x = session.X();
+    const Window own = XCreateSimpleWindow(x, DefaultRootWindow(x), 10, 10, 200, 100, 0, 0, 0);
+    XClassHint hint{const_cast<char*>("lanmo-own"), const_cast<char*>("LanmoOwn")};
+    XSetClassHint(x, own, &hint);
+    XMapWindow(x, own);
+    XSync(x, False);
+    typing.windows->SetOwnWindows({own});
+    ASSERT_TRUE(WaitFor([&] { return session.FindClient("LanmoOwn") == own; }));
+    session.Activate(own);
+    ASSERT_TRUE(WaitFor([&] { return session.ActiveWindow() == own; }));
+    EXPECT_EQ(typing.windows->GetWindowThreadProcessId(own), X11WindowSystem::kOwnThread);
+
+    typing.output->SendTextToTarget(u"x"); // must not land in our own window
+    typing.output->PressKey(platform::kVkReturn);
+    EXPECT_EQ(typing.output->TargetWindow(), xterm.Client());
+
+    session.Activate(xterm.Client());
+    ASSERT_TRUE(WaitFor([&] { return session.FocusClient() == xterm.Client(); }));
+    typing.output->SendTextToTarget(u"b");
+    typing.output->PressKey(platform::kVkReturn);
+    EXPECT_TRUE(xterm.ReceivedLine("ab")) << "received: " << xterm.Received();
+}
+
+TEST(WindowManager, StaleActiveWindowIsNotTrustedAfterTheManagerDies) {
+    XSession session;
+    XtermTarget xterm(session);
+    LineEditTarget edit(session);
+    session.Activate(xterm.Client());
+    ASSERT_TRUE(WaitFor([&] { return session.ActiveWindow() == xterm.Client(); }));
+    session.KillWindowManager();
+    XSetInputFocus(session.X(), edit.Client(), RevertToParent, CurrentTime);
+    XSync(session.X(), False);
+    ASSERT_EQ(session.ActiveWindow(), xterm.Client()) << "expected a stale _NET_ACTIVE_WINDOW";
+
+    Typing typing(session);
+    EXPECT_EQ(typing.windows->GetForegroundWindow(), edit.Client());
+    typing.output->SendTextToTarget(u"岚墨");
+    typing.output->PressKey(platform::kVkReturn);
+    EXPECT_TRUE(edit.ReceivedLine("岚墨")) << "received: " << edit.Received();
+    EXPECT_EQ(xterm.Received(), "");
+}
+
+TEST(SpareKeycodes, RestoredOnQuit) {
+    XSession session;
+    XtermTarget xterm(session);
+    const KeySym zi = 0x01000000 | 0x5B57;
+    {
+        Typing typing(session);
+        typing.output->SendTextToTarget(u"字");
+        XSync(session.X(), False);
+        EXPECT_EQ(KeycodesCarrying(session.X(), zi), 1);
+    }
+    EXPECT_EQ(KeycodesCarrying(session.X(), zi), 0);
+}
+
+TEST(SpareKeycodes, RestoredOnSigterm) {
+    XSession session;
+    XtermTarget xterm(session);
+    const KeySym zi = 0x01000000 | 0x5B57;
+    ChildProcess probe({LANMO_PLATFORM_PROBE, "type", "字"}, session.Env(), true, true);
+    ASSERT_EQ(probe.ReadLine(), "typed");
+    EXPECT_EQ(KeycodesCarrying(session.X(), zi), 1);
+
+    probe.Signal(SIGTERM);
+    const auto status = probe.WaitExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
+    EXPECT_TRUE(WaitFor([&] { return KeycodesCarrying(session.X(), zi) == 0; }, 5s));
+}
+
+} // namespace
+} // namespace lanmo::e2e

@@ -1,0 +1,208 @@
+#include "x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+namespace lanmo::e2e {
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+namespace {
+
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+std::optional<unsigned long> Property32(Display* d, Window w, const char* name, Atom type) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1, False, type, &actual, &format,
+                           &items, &after, &data) == Success &&
+        data && format == 32 && items > 0)
+        value = reinterpret_cast<unsigned long*>(data)[0];
+    if (data)
+        XFree(data);
+    return value;
+}
+
+bool HasWmState(Display* d, Window w) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(d, w, XInternAtom(d, "WM_STATE", False), 0, 0, False, AnyPropertyType,
+                       &actual, &format, &items, &after, &data);
+    if (data)
+        XFree(data);
+    return actual != None;
+}
+
+} // namespace
+
+XSession::XSession(bool withWindowManager) {
+    int fds[2];
+    if (::pipe(fds) != 0)
+        throw std::runtime_error("pipe");
+    // Xvfb writes the display number it chose to the inherited descriptor.
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    xvfb_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                 "1280x800x24", "-nolisten", "tcp", "-noreset"});
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (::poll(&p, 1, 20000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(fds[0]);
+    if (number.empty())
+        throw std::runtime_error("Xvfb did not start");
+    displayName_ = ":" + number;
+    display_ = XOpenDisplay(displayName_.c_str());
+    if (!display_)
+        throw std::runtime_error("cannot open " + displayName_);
+    XSetErrorHandler(IgnoreErrors); // windows of the targets come and go
+    if (withWindowManager)
+        StartWindowManager();
+}
+
+XSession::~XSession() {
+    windowManager_.reset();
+    if (display_)
+        XCloseDisplay(display_);
+    xvfb_.reset();
+}
+
+std::map<std::string, std::string> XSession::Env() const {
+    return {{"DISPLAY", displayName_}, {"LC_ALL", "C.UTF-8"}, {"QT_QPA_PLATFORM", "xcb"}};
+}
+
+void XSession::StartWindowManager() {
+    windowManager_ =
+        std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"}, Env());
+    const bool up = WaitFor([this] {
+        const Window root = DefaultRootWindow(display_);
+        const auto check = Property32(display_, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+        return check &&
+               Property32(display_, *check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == *check;
+    });
+    if (!up)
+        throw std::runtime_error("openbox did not start");
+}
+
+void XSession::KillWindowManager() {
+    windowManager_->Signal(SIGKILL);
+    windowManager_->WaitExit();
+    windowManager_.reset();
+    XSync(display_, False);
+}
+
+Window XSession::ActiveWindow() {
+    return Property32(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW)
+        .value_or(0);
+}
+
+Window XSession::ClientOf(Window window) {
+    while (window) {
+        if (HasWmState(display_, window))
+            return window;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display_, window, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return window;
+        window = parent;
+    }
+    return 0;
+}
+
+Window XSession::FocusClient() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    if (focus == None || focus == PointerRoot)
+        return 0;
+    return ClientOf(focus);
+}
+
+Window XSession::FindClient(const std::string& wmClass) {
+    std::function<Window(Window)> search = [&](Window w) -> Window {
+        XClassHint hint{};
+        if (XGetClassHint(display_, w, &hint)) {
+            const bool match = (hint.res_class && wmClass == hint.res_class) ||
+                               (hint.res_name && wmClass == hint.res_name);
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+            XWindowAttributes attributes;
+            if (match && XGetWindowAttributes(display_, w, &attributes) &&
+                attributes.map_state == IsViewable)
+                return w;
+        }
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (XQueryTree(display_, w, &root, &parent, &children, &count)) {
+            for (unsigned int i = 0; i < count && !found; ++i)
+                found = search(children[i]);
+            if (children)
+                XFree(children);
+        }
+        return found;
+    };
+    return search(DefaultRootWindow(display_));
+}
+
+Window XSession::WaitForActive(const std::string& wmClass) {
+    Window client = 0;
+    WaitFor([&] {
+        client = FindClient(wmClass);
+        return client && ActiveWindow() == client && FocusClient() == client;
+    });
+    return client;
+}
+
+void XSession::Activate(Window client) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = client;
+    event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2; // source: pager
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, DefaultRootWindow(display_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display_, False);
+}
+
+std::string XSession::Screenshot(const std::string& name) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("lanmo-e2e-" + name + ".png")).string();
+    ChildProcess import({"import", "-window", "root", path}, Env());
+    import.WaitExit();
+    return path;
+}
+
+} // namespace lanmo::e2e
