@@ -1,13 +1,11 @@
 #include "endpoint/http_server_module.h"
 
 #include "endpoint/command_get.h"
-#include "endpoint/firewall_exception.h"
 #include "endpoint/loopback_listener.h"
+#include "platform/system_services.h"
 
 #include <fcntl.h>
-#include <filesystem>
 #include <microhttpd.h>
-#include <system_error>
 
 namespace lanmo::endpoint {
 namespace {
@@ -17,11 +15,6 @@ namespace {
 char gHeadersSeen;
 
 constexpr size_t kConnectionStack = 256 * 1024;
-
-std::string OwnExecutablePath() {
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).string();
-}
 
 MHD_Result QueueAnswer(MHD_Connection* connection, const TResponseInfo& answer) {
     MHD_Response* response = MHD_create_response_from_buffer(
@@ -61,7 +54,7 @@ void TDataModuleHTTPServer::DaemonStop::operator()(MHD_Daemon* daemon) const {
     MHD_stop_daemon(daemon);
 }
 
-TDataModuleHTTPServer::TDataModuleHTTPServer() = default;
+TDataModuleHTTPServer::TDataModuleHTTPServer(platform::SystemServices* system) : system_(system) {}
 
 TDataModuleHTTPServer::~TDataModuleHTTPServer() {
     DataModuleDestroy();
@@ -75,7 +68,8 @@ bool TDataModuleHTTPServer::Server_Active(uint16_t BindPort) {
     if (daemon_)
         return true; // started once per process, never rebound
     error_.clear();
-    AddFirewallException(OwnExecutablePath());
+    if (system_ != nullptr)
+        system_->AddFirewallException(system_->OwnExecutablePath()); // outcome not used
 
     ListenResult listening = ListenFromPort(BindPort);
     if (!listening.Listener.valid()) {

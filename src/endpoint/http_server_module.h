@@ -6,6 +6,10 @@
 
 struct MHD_Daemon;
 
+namespace lanmo::platform {
+class SystemServices;
+}
+
 namespace lanmo::endpoint {
 
 // The loopback presence endpoint: an HTTP server on 127.0.0.1 that tells a
@@ -16,7 +20,10 @@ public:
     // Connection threads beyond this are refused by the HTTP library.
     static constexpr unsigned kMaxThreads = 100;
 
-    TDataModuleHTTPServer();
+    // With system services, Server_Active first asks for the firewall
+    // exception of our executable (nothing to do on Linux). The services
+    // must outlive the module.
+    explicit TDataModuleHTTPServer(platform::SystemServices* system = nullptr);
     ~TDataModuleHTTPServer();
     TDataModuleHTTPServer(const TDataModuleHTTPServer&) = delete;
     TDataModuleHTTPServer& operator=(const TDataModuleHTTPServer&) = delete;
@@ -38,6 +45,7 @@ private:
     struct DaemonStop {
         void operator()(MHD_Daemon* daemon) const;
     };
+    platform::SystemServices* system_;
     std::unique_ptr<MHD_Daemon, DaemonStop> daemon_;
     uint16_t port_ = 0;
     std::string error_;

@@ -1,5 +1,6 @@
 #include "endpoint/http_server_module.h"
 #include "loopback_client.h"
+#include "platform/system_services.h"
 
 #include "build_config.h"
 
@@ -191,6 +192,33 @@ TEST(EndpointLifetime, DestructionStopsTheListener) {
         ASSERT_TRUE(Connects(kLoopback, bound));
     }
     EXPECT_FALSE(Connects(kLoopback, bound));
+}
+
+// Records the calls the endpoint makes of the platform.
+class RecordingSystem : public platform::SystemServices {
+public:
+    void RegisterUrlProtocol(std::string_view, const std::filesystem::path&) override {}
+    void RaiseProcessPriority() override {}
+    void AddFirewallException(const std::filesystem::path& executablePath) override {
+        exceptionFor = executablePath;
+        portFreeAtThatTime = HeldPort(firstPort).ours();
+    }
+    void OpenInShell(std::string_view) override {}
+    std::filesystem::path OwnExecutablePath() override { return "/opt/lanmo/lanmo"; }
+
+    uint16_t firstPort = 0;
+    std::filesystem::path exceptionFor;
+    bool portFreeAtThatTime = false;
+};
+
+TEST(EndpointLifetime, AsksForTheFirewallExceptionBeforeListening) {
+    RecordingSystem system;
+    system.firstPort = FreePortRun(1);
+    ASSERT_NE(system.firstPort, 0);
+    TDataModuleHTTPServer server(&system);
+    ASSERT_TRUE(server.Server_Active(system.firstPort));
+    EXPECT_EQ(system.exceptionFor, "/opt/lanmo/lanmo");
+    EXPECT_TRUE(system.portFreeAtThatTime);
 }
 
 TEST(EndpointPortWalk, SkipsPortsHeldByOthers) {
