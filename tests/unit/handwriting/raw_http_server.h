@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
@@ -17,7 +18,11 @@
 class RawHttpServer {
 public:
     // `reply` is sent as is after a complete request; empty: never answer.
-    explicit RawHttpServer(std::string reply) : reply_(std::move(reply)) {
+    explicit RawHttpServer(std::string reply)
+        : RawHttpServer([reply](const std::string&) { return reply; }) {}
+    // `answer` makes the reply from the request's bytes.
+    explicit RawHttpServer(std::function<std::string(const std::string&)> answer)
+        : answer_(std::move(answer)) {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -39,6 +44,7 @@ public:
     std::string url(const std::string& path = "/") const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
+    int answered() const { return answered_; }
     std::vector<std::string> requests() const {
         std::lock_guard lock(mutex_);
         return requests_;
@@ -59,12 +65,14 @@ private:
                 std::lock_guard lock(mutex_);
                 requests_.push_back(request);
             }
-            if (reply_.empty()) {
+            const std::string reply = answer_(request);
+            if (reply.empty()) {
                 idle.push_back(connection);
                 continue;
             }
-            send(connection, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+            send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
             close(connection);
+            ++answered_;
         }
         for (int connection : idle)
             close(connection);
@@ -95,7 +103,8 @@ private:
         return data;
     }
 
-    std::string reply_;
+    std::function<std::string(const std::string&)> answer_;
+    std::atomic<int> answered_ = 0;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_ = false;

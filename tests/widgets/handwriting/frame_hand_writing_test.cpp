@@ -1,0 +1,171 @@
+#include "handwriting/frame_hand_writing.h"
+#include "raw_http_server.h"
+#include "recognizer/recognition_service.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using lanmo::handwriting::TFrameHandWriting;
+
+namespace {
+
+// Replies with the number of points in the ink as the candidates, so each
+// reply tells which ink it answers: "3" for three points.
+std::string CountingReply(const std::string& request) {
+    const auto body = request.substr(request.find("\r\n\r\n") + 4);
+    const auto points = (std::count(body.begin(), body.end(), 'a') + 1) / 2;
+    return HttpReply("200 OK", "{\"s\":\"" + std::to_string(points) + "\"}");
+}
+
+class PadTest : public ::testing::Test {
+protected:
+    PadTest() {
+        pad.CallBackAction = [this] { results.push_back(pad.Draw_Result); };
+        pad.show();
+    }
+
+    void Press(QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(&pad, button, Qt::NoModifier, p);
+    }
+    void Move(QPoint p) {
+        QMouseEvent move(QEvent::MouseMove, p, pad.mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&pad, &move);
+    }
+    void Release(QPoint p) { QTest::mouseRelease(&pad, Qt::LeftButton, Qt::NoModifier, p); }
+    void Stroke(std::initializer_list<QPoint> points) {
+        auto it = points.begin();
+        Press(*it);
+        for (++it; it != points.end(); ++it)
+            Move(*it);
+        Release(*std::prev(points.end()));
+    }
+
+    TFrameHandWriting pad;
+    std::vector<QString> results;
+};
+
+} // namespace
+
+TEST_F(PadTest, EncodesStrokesAsOneFlatInkText) {
+    EXPECT_EQ(pad.size(), QSize(183, 183));
+    EXPECT_EQ(pad.BackgroundName(), "PngImage_Back");
+    Stroke({{10, 20}, {11, 25}});
+    EXPECT_EQ(pad.Draw_Src.Get(), "10a20a11a25");
+    EXPECT_EQ(pad.BackgroundName(), "PngImage_BackWriting");
+    // A click without movement is a one-point stroke.
+    QTest::mouseClick(&pad, Qt::LeftButton, Qt::NoModifier, QPoint(40, 41));
+    EXPECT_EQ(pad.Draw_Src.Get(), "10a20a11a25a40a41");
+    EXPECT_EQ(pad.ObjectCount(), 2);
+    EXPECT_EQ(pad.Object(1), QPolygon({QPoint(40, 41)}));
+
+    pad.Clear();
+    EXPECT_EQ(pad.Draw_Src.Get(), "");
+    EXPECT_EQ(pad.ObjectCount(), 0);
+    EXPECT_EQ(pad.BackgroundName(), "PngImage_Back");
+    QTest::mouseClick(&pad, Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
+    EXPECT_EQ(pad.Draw_Src.Get(), "5a6");
+}
+
+TEST_F(PadTest, PicturesAreTheDrawnResources) {
+    for (const char* name : {"PngImage_Back", "PngImage_BackWriting"}) {
+        const QImage picture(QStringLiteral(":/handwriting/%1.png").arg(name));
+        EXPECT_EQ(picture.size(), QSize(183, 183)) << name;
+    }
+    // The idle picture carries the sample and the prompt, so it differs.
+    EXPECT_NE(QImage(":/handwriting/PngImage_Back.png"),
+              QImage(":/handwriting/PngImage_BackWriting.png"));
+}
+
+TEST_F(PadTest, RightPressOnAnEmptyPadOnlySwitchesThePicture) {
+    Press({50, 50}, Qt::RightButton);
+    QTest::mouseRelease(&pad, Qt::RightButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_EQ(pad.BackgroundName(), "PngImage_BackWriting");
+    EXPECT_EQ(pad.ObjectCount(), 0);
+    EXPECT_EQ(pad.Draw_Src.Get(), "");
+}
+
+TEST_F(PadTest, DraggingOutsideClampsToTheEdge) {
+    Stroke({{100, 100}, {250, -30}, {-5, 400}, {182, 182}});
+    EXPECT_EQ(pad.Object(0), QPolygon({{100, 100}, {182, 0}, {0, 182}, {182, 182}}));
+    EXPECT_EQ(pad.Draw_Src.Get(), "100a100a182a0a0a182a182a182");
+}
+
+TEST_F(PadTest, ClearButtonEmptiesThePadWithoutCallingBack) {
+    Stroke({{10, 10}, {30, 30}});
+    pad.Draw_Result = "x";
+    QTest::mouseClick(pad.ClearButton(), Qt::LeftButton);
+    EXPECT_EQ(pad.ObjectCount(), 0);
+    EXPECT_EQ(pad.Draw_Src.Get(), "");
+    EXPECT_EQ(pad.Draw_Result, "");
+    EXPECT_TRUE(results.empty());
+}
+
+TEST_F(PadTest, QueryPostsTheInkAndCallsBackWithTheCandidates) {
+    RawHttpServer server(HttpReply("200 OK", R"({"s":"\u4e2d\u5fc3"})"));
+    pad.SetRecognizerUrl(QString::fromStdString(server.url()));
+    Stroke({{10, 20}, {11, 25}});
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), std::size_t(1), 20000);
+    EXPECT_EQ(results[0], QString::fromUtf8("中心"));
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(server.requests()[0].starts_with("POST / HTTP/1.1\r\n"));
+    EXPECT_TRUE(server.requests()[0].ends_with("\r\n\r\ntype=1&wd=10a20a11a25"));
+}
+
+TEST_F(PadTest, ResultsOvertakenByNewerInkAreDropped) {
+    RawHttpServer server(&CountingReply);
+    pad.SetRecognizerUrl(QString::fromStdString(server.url()));
+    // Two strokes before the event loop runs: only the two-stroke answer counts.
+    Stroke({{10, 10}, {20, 20}});
+    Stroke({{30, 30}, {40, 40}});
+    QTRY_COMPARE_WITH_TIMEOUT(server.answered(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), std::size_t(1), 20000);
+    QTest::qWait(300);
+    EXPECT_EQ(results, std::vector<QString>{"4"});
+
+    // A stroke cleared away before its answer arrives gives no callback.
+    Stroke({{50, 50}});
+    pad.Clear();
+    QTRY_COMPARE_WITH_TIMEOUT(server.answered(), 3, 20000);
+    QTest::qWait(300);
+    EXPECT_EQ(results.size(), 1u);
+    EXPECT_EQ(pad.Draw_Result, "");
+}
+
+TEST_F(PadTest, FailedRecognitionBlanksTheResultAndKeepsTheInk) {
+    RefusedPort refused;
+    pad.SetRecognizerUrl(QString::fromStdString(refused.url()));
+    pad.Draw_Result = "old";
+    Stroke({{10, 20}, {11, 25}});
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), std::size_t(1), 20000);
+    EXPECT_EQ(results[0], "");
+    EXPECT_EQ(pad.ObjectCount(), 1);
+    EXPECT_EQ(pad.Draw_Src.Get(), "10a20a11a25");
+}
+
+TEST_F(PadTest, RecognisesACharacterThroughTheBuiltInService) {
+    const auto service = lanmo::recognizer::StartLocalRecognitionService();
+    pad.SetRecognizerUrl(QString::fromStdString(service->url()));
+    // 十: a horizontal stroke, then a vertical one, at mouse steps.
+    Press({30, 90});
+    for (int x = 36; x <= 150; x += 6)
+        Move({x, 90});
+    Release({150, 90});
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), std::size_t(1), 20000);
+    Press({90, 25});
+    for (int y = 31; y <= 160; y += 6)
+        Move({90, y});
+    Release({90, 157});
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), std::size_t(2), 20000);
+    ASSERT_FALSE(pad.Draw_Result.isEmpty());
+    EXPECT_EQ(pad.Draw_Result.front(), QChar(u'十')) << pad.Draw_Result.toStdString();
+    EXPECT_GE(pad.Draw_Result.size(), 10);
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
