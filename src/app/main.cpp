@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         QObject::connect(instanceMessages.get(), &QSocketNotifier::activated,
                          [&guard] { guard.dispatch(); });
     }
-    guard.onShowRequested = [&app] { app.IMEForm()->show(); };
+    guard.onShowRequested = [&app] { app.IMEForm()->ShowPanelTopmost(); };
     guard.dispatch();
 
     // 9. The message loop, with the panel shown.

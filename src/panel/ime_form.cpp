@@ -1,5 +1,12 @@
 #include "panel/ime_form.h"
 
+#include "panel/drag_mover.h"
+#include "panel/last_choice_label.h"
+#include "panel/panel_font.h"
+#include "panel/wheel_blocker.h"
+#include "platform/text_output.h"
+#include "platform/window_system.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -7,6 +14,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 
 namespace lanmo::panel {
 
@@ -16,19 +24,33 @@ QPoint MoveFormPosition(QSize screen) {
 }
 
 TIMEForm::TIMEForm(dictionary::Tables& tables, shell::LoadState& loadState, PackageSource package,
-                   QWidget* parent)
+                   platform::TextOutput& output, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus),
-      tables_(tables), loadState_(loadState), package_(std::move(package)) {
+      tables_(tables), loadState_(loadState), package_(std::move(package)), output_(output) {
     setObjectName(QStringLiteral("IMEForm"));
     // A click must never take the focus from the program being typed into.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(kWidth, kHeight);
 
+    drag_ = new DragMover(this);
+    buildHead();
+
+    // The input row under the mode tabs; the lookup area fills its left part.
+    inputRow_ = new QWidget(this);
+    inputRow_->setObjectName(QStringLiteral("UniPanelInput"));
+    inputRow_->setGeometry(3, 22 + 26, 350, 28);
+    buildPunctuationRow(inputRow_);
+
+    qApp->installEventFilter(new WheelBlocker(this));
+}
+
+void TIMEForm::buildHead() {
     panelHead_ = new QWidget(this);
     panelHead_->setObjectName(QStringLiteral("PanelHead"));
     panelHead_->setGeometry(0, 0, kWidth, 22);
+    drag_->watch(panelHead_);
 
     buttonLogo_ = new QToolButton(panelHead_);
     buttonLogo_->setObjectName(QStringLiteral("ButtonLogo"));
@@ -40,6 +62,86 @@ TIMEForm::TIMEForm(dictionary::Tables& tables, shell::LoadState& loadState, Pack
     buttonLogo_->setFocusPolicy(Qt::NoFocus);
     buttonLogo_->setStyleSheet(QStringLiteral("QToolButton { text-align: left; border: none; }"));
     buttonLogo_->setText(QStringLiteral("岚墨输入法2012"));
+    drag_->watch(buttonLogo_);
+
+    struct Head {
+        const char* name;
+        int left;
+        int width;
+        const char* picture;
+        std::function<void()> click;
+    };
+    const Head buttons[] = {
+        {"btnHead_Backspace", 181, 26, "backspace", [this] { PressKey(platform::kVkBack); }},
+        {"btnHead_Space", 207, 26, "space", [this] { PressKey(platform::kVkSpace); }},
+        {"btnHead_Return", 233, 26, "return", [this] { PressKey(platform::kVkReturn); }},
+        {"btnHead_Help", 259, 26, "help", [this] { emit helpRequested(); }},
+        {"btnHead_Min", 285, 26, "min", [this] { HidePanelTopmost(); }},
+        {"btnHead_Close", 311, 44, "close", [this] { HidePanelTopmost(); }},
+    };
+    for (const Head& head : buttons) {
+        auto* button = new QToolButton(panelHead_);
+        button->setObjectName(QString::fromLatin1(head.name));
+        button->setGeometry(head.left, 0, head.width, 17);
+        button->setIcon(QIcon(QStringLiteral(":/panel/%1.svg").arg(QLatin1String(head.picture))));
+        button->setIconSize(QSize(head.width, 17));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
+        connect(button, &QToolButton::clicked, this, head.click);
+    }
+}
+
+void TIMEForm::buildPunctuationRow(QWidget* inputRow) {
+    label_ = new LastChoiceLabel(inputRow);
+    label_->setGeometry(182, 1, 24, 28);
+    connect(label_, &LastChoiceLabel::clicked, this, [this] { SendTextToTarget(label_->text()); });
+
+    const char16_t* marks[] = {u"，", u"、", u"！", u"？", u"。", u"."};
+    int left = 206;
+    int number = 1;
+    for (const char16_t* mark : marks) {
+        auto* button = new QToolButton(inputRow);
+        button->setObjectName(QStringLiteral("sButton%1").arg(number++));
+        button->setGeometry(left, 1, 24, 28);
+        button->setText(QString::fromUtf16(mark));
+        button->setFont(PanelFont(19));
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, this,
+                [this, button] { SendTextToTarget(button->text()); });
+        left += 24;
+    }
+}
+
+QAbstractButton* TIMEForm::HeadButton(const char* name) const {
+    return panelHead_->findChild<QAbstractButton*>(QString::fromLatin1(name));
+}
+
+void TIMEForm::ShowPanelTopmost() {
+    show();
+    raise();
+}
+
+void TIMEForm::HidePanelTopmost() {
+    hide();
+}
+
+void TIMEForm::SendTextToTarget(const QString& text) {
+    output_.SendTextToTarget(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
+}
+
+void TIMEForm::PressKey(std::uint8_t virtualKey) {
+    output_.PressKey(virtualKey);
+}
+
+void TIMEForm::SetLastChoice(const QString& text) {
+    label_->setText(text);
+}
+
+QString TIMEForm::LastChoice() const {
+    return label_->text();
 }
 
 TIMEForm::~TIMEForm() = default;

@@ -4,10 +4,18 @@
 #include "shell/load_state.h"
 
 #include <QPoint>
+#include <QString>
+
 #include <QSize>
 #include <QWidget>
+#include <cstdint>
 
 class QToolButton;
+class QAbstractButton;
+
+namespace lanmo::platform {
+class TextOutput;
+}
 
 namespace lanmo::dictionary {
 struct Tables;
@@ -29,7 +37,7 @@ public:
     static constexpr int kHeight = 237;
 
     TIMEForm(dictionary::Tables& tables, shell::LoadState& loadState, PackageSource package,
-             QWidget* parent = nullptr);
+             platform::TextOutput& output, QWidget* parent = nullptr);
     ~TIMEForm() override;
 
     // Creation: title, placement, the dictionary, stroke mode. A failed load
@@ -37,9 +45,28 @@ public:
     void FormCreate();
     void MoveForm();
 
+    // Shown or hidden at the top of the topmost band without activation,
+    // without moving or resizing.
+    void ShowPanelTopmost();
+    void HidePanelTopmost();
+
+    // Output to the program being typed into.
+    void SendTextToTarget(const QString& text);
+    void PressKey(std::uint8_t virtualKey);
+    // The last committed candidate, typed again by a click on the label.
+    void SetLastChoice(const QString& text);
+
     QToolButton* ButtonLogo() const { return buttonLogo_; }
     QWidget* PanelHead() const { return panelHead_; }
+    QWidget* UniPanelInput() const { return inputRow_; }
+    QAbstractButton* HeadButton(const char* name) const;
+    QString LastChoice() const;
 
+signals:
+    // The help button; its page comes with the tray and links.
+    void helpRequested();
+
+public:
     // LoadDictionaryView
     void ShowForLoading() override;
     void SetPanelEnabled(bool enabled) override;
@@ -48,11 +75,18 @@ public:
     void FillCharacterLists() override;
 
 private:
+    void buildHead();
+    void buildPunctuationRow(QWidget* inputRow);
+
     dictionary::Tables& tables_;
     shell::LoadState& loadState_;
     PackageSource package_;
     QWidget* panelHead_ = nullptr;
     QToolButton* buttonLogo_ = nullptr;
+    QWidget* inputRow_ = nullptr;
+    class LastChoiceLabel* label_ = nullptr;
+    class DragMover* drag_ = nullptr;
+    platform::TextOutput& output_;
 };
 
 } // namespace lanmo::panel

@@ -3,6 +3,7 @@
 #include "endpoint/http_server_module.h"
 #include "panel/ime_form.h"
 #include "platform/system_services.h"
+#include "platform/text_output.h"
 #include "platform/window_system.h"
 
 namespace lanmo::shell {
@@ -11,6 +12,7 @@ Application::Application(ApplicationParts parts) : parts_(std::move(parts)) {}
 
 Application::~Application() {
     form_.reset();
+    output_.reset();
     if (parts_.trace && module_)
         parts_.trace("IMEForm destroyed");
     module_.reset();
@@ -37,8 +39,9 @@ void Application::Build() {
         report(e);
     }
 
-    form_ =
-        std::make_unique<panel::TIMEForm>(module_->tables(), module_->loadState(), parts_.package);
+    output_ = std::make_unique<platform::TextOutput>(*parts_.windowSystem, module_->UIThreadId());
+    form_ = std::make_unique<panel::TIMEForm>(module_->tables(), module_->loadState(),
+                                              parts_.package, *output_);
     if (parts_.trace)
         parts_.trace("IMEForm created");
     try {

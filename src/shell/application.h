@@ -16,6 +16,7 @@ class TIMEForm;
 }
 namespace lanmo::platform {
 class SystemServices;
+class TextOutput;
 class WindowSystem;
 } // namespace lanmo::platform
 
@@ -55,6 +56,7 @@ private:
     ApplicationParts parts_;
     std::unique_ptr<endpoint::TDataModuleHTTPServer> httpServer_;
     std::unique_ptr<TDataModuleIME> module_;
+    std::unique_ptr<platform::TextOutput> output_;
     std::unique_ptr<panel::TIMEForm> form_;
 };
 
