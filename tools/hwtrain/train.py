@@ -87,10 +87,11 @@ def main():
     for g, group in enumerate(groups):
         path = os.path.join(args.work, f"group{g:02d}.s")
         paths.append(path)
-        if not os.path.exists(path + ".model.txt"):
+        if not os.path.exists(path + ".model"):
             write_group(path, group, chars, medians, args.samples, args.near_samples,
                         args.far_samples, args.near)
-    todo = [p for p in paths if not os.path.exists(p + ".model.txt")]
+    # zinnia_learn writes the text model as it goes and the binary one at the end.
+    todo = [p for p in paths if not os.path.exists(p + ".model")]
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         for done in pool.map(train_group, todo):
             print(f"trained {done}", file=sys.stderr)
