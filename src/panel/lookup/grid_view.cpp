@@ -1,0 +1,107 @@
+#include "panel/lookup/grid_view.h"
+
+#include "lookup/grid_model.h"
+#include "panel/lookup/lookup_style.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace lanmo::panel::lookup {
+
+using lanmo::lookup::GridModel;
+using lanmo::lookup::ScrollBars;
+
+namespace {
+
+// Shrinks the font of a text that would not fit its cell (a syllable beside
+// its character in the narrow syllable view) instead of cutting it off.
+class FittingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem fitted(option);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int room = option.rect.width() - 2;
+        const int wide = QFontMetrics(option.font).horizontalAdvance(text);
+        if (wide > room && room > 0) {
+            const qreal size = option.font.pixelSize() > 0 ? option.font.pixelSize()
+                                                           : QFontInfo(option.font).pixelSize();
+            fitted.font.setPixelSize(std::max(8, int(size * room / wide)));
+        }
+        QStyledItemDelegate::paint(painter, fitted, index);
+    }
+};
+
+} // namespace
+
+GridView::GridView(GridModel& model, QWidget* parent) : QTableView(parent), model_(model) {
+    setModel(&model_);
+    setItemDelegate(new FittingDelegate(this));
+    setFocusPolicy(Qt::NoFocus);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setShowGrid(true);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setCornerButtonEnabled(false);
+    setMouseTracking(true);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->hide();
+        header->setMinimumSectionSize(1);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setHighlightSections(false);
+    }
+    connect(&model_, &GridModel::geometryChanged, this, &GridView::applyGeometry);
+    connect(&model_, &GridModel::modelReset, this, &GridView::applyGeometry);
+    connect(&model_, &GridModel::visibleChanged, this, &GridView::applyVisibility);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        model_.select(index.row(), index.column());
+        emit cellClicked();
+    });
+    applyGeometry();
+    applyVisibility();
+}
+
+void GridView::applyGeometry() {
+    const auto& g = model_.geometry();
+    horizontalHeader()->setDefaultSectionSize(g.columnWidth);
+    verticalHeader()->setDefaultSectionSize(g.rowHeight);
+    for (int c = 0; c < g.columns; ++c)
+        horizontalHeader()->resizeSection(c, g.columnWidth);
+    for (int r = 0; r < g.rows; ++r)
+        verticalHeader()->resizeSection(r, g.rowHeight);
+    const bool horizontal =
+        g.scrollBars == ScrollBars::Horizontal || g.scrollBars == ScrollBars::Both;
+    const bool vertical = g.scrollBars == ScrollBars::Vertical || g.scrollBars == ScrollBars::Both;
+    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const QFont font = LookupFontPoints(g.fontSize);
+    if (font != this->font())
+        setFont(font);
+    scrollToTop();
+}
+
+void GridView::applyVisibility() {
+    setVisible(model_.visible());
+}
+
+QSize GridView::cellsSize() const {
+    const auto& g = model_.geometry();
+    const int frame = 2 * frameWidth();
+    int w = g.columns * g.columnWidth + frame;
+    int h = g.rows * g.rowHeight + frame;
+    if (verticalScrollBar()->isVisible())
+        w += verticalScrollBar()->width();
+    if (horizontalScrollBar()->isVisible())
+        h += horizontalScrollBar()->height();
+    return {w, h};
+}
+
+} // namespace lanmo::panel::lookup

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace lanmo::panel::lookup {
+
+// Debian's Noto Sans CJK SC has a glyph for every character the grids offer,
+// those outside the BMP included.
+QFont LookupFont(int pixelSize);
+QFont LookupFontPoints(int pointSize);
+
+// One look for every control of the lookup area.
+QString LookupStyleSheet();
+
+} // namespace lanmo::panel::lookup

@@ -1,0 +1,209 @@
+#include "area_fixture.h"
+
+#include "lookup/area_geometry.h"
+#include "panel/lookup/drop_down_button.h"
+#include "panel/lookup/drop_down_list.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace lanmo::panel::lookup::testing {
+namespace {
+
+namespace area = lanmo::lookup::area;
+
+QRect InBody(const QWidget* w, const QWidget* body) {
+    return QRect(w->mapTo(body, QPoint(0, 0)), w->size());
+}
+
+TEST(LookupArea, ControlsAtTheirPlaces) {
+    AreaFixture f;
+    LookupArea& a = *f.area;
+    EXPECT_EQ(a.size(), QSize(356, 215));
+    for (int mode = 0; mode < 6; ++mode)
+        EXPECT_EQ(InBody(a.modeTab(mode), &a), QRect(3 + 50 * mode, 1, 50, 25)) << mode;
+    EXPECT_EQ(InBody(a.searchButton(), &a), QRect(303, 1, 50, 25));
+    EXPECT_EQ(a.searchButton()->text(), u"搜索"_s);
+    EXPECT_EQ(a.modeTab(0)->text(), u"笔画"_s);
+    EXPECT_EQ(a.modeTab(5)->text(), u"手写"_s);
+    EXPECT_EQ(InBody(a.inputRow(), &a), QRect(3, 26, 350, 28));
+    EXPECT_EQ(a.editInput()->geometry(), QRect(0, 2, 100, 21));
+    EXPECT_EQ(a.clearInputButton()->geometry(), QRect(100, 0, 28, 28));
+    EXPECT_EQ(a.clearAllButton()->geometry(), QRect(128, 0, 28, 28));
+    EXPECT_EQ(a.specialCharButton()->geometry(), QRect(0, 4, 75, 21));
+    EXPECT_EQ(a.languageButton()->geometry(), QRect(75, 4, 75, 21));
+    // Stroke mode: the stroke row on top of the left column.
+    for (int d = 1; d <= 5; ++d)
+        EXPECT_EQ(InBody(a.strokeButton(d), &a), QRect(3 + 28 * (d - 1), 60, 28, 28)) << d;
+    EXPECT_EQ(a.strokeButton(2)->text(), u"丨"_s);
+    EXPECT_EQ(InBody(a.keyGridView(), &a).topLeft(), QPoint(3, 88));
+    EXPECT_GE(InBody(a.candidateGridView(), &a).left(), 3 + 184);
+    // Nothing in the area takes the keyboard focus, and nothing reaches into
+    // the punctuation row of the input row.
+    for (QWidget* w : a.findChildren<QWidget*>()) {
+        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+            qobject_cast<QLineEdit*>(w)) {
+            EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << w->objectName().toStdString();
+        }
+        if (w->parentWidget() == a.inputRow()) {
+            EXPECT_LE(w->geometry().right(), area::kPunctuationLeft - 1)
+                << w->objectName().toStdString();
+        }
+    }
+}
+
+TEST(LookupArea, ModeTabsApplyTheLayout) {
+    AreaFixture f;
+    LookupArea& a = *f.area;
+    f.Click(a.modeTab(4));
+    EXPECT_TRUE(a.modeTab(4)->isChecked());
+    EXPECT_FALSE(a.modeTab(0)->isChecked());
+    EXPECT_FALSE(a.leftColumn()->isVisible());
+    EXPECT_FALSE(a.editInput()->isVisible());
+    EXPECT_TRUE(a.languageButton()->isVisible());
+    EXPECT_EQ(a.languageButton()->caption(), u"英语"_s);
+    // The wide grid takes the width of the grids area; 52 letters in 5 rows.
+    const QRect grid = InBody(a.candidateGridView(), &a);
+    EXPECT_LT(grid.left(), 3 + 184);
+    EXPECT_LE(grid.right(), 3 + 350 - 1);
+    EXPECT_EQ(a.candidateGridView()->model()->rowCount(), 5);
+    EXPECT_EQ(a.candidateGridView()->columnWidth(0), 26);
+    EXPECT_EQ(a.candidateGridView()->rowHeight(0), 23);
+
+    f.Click(a.modeTab(1));
+    EXPECT_TRUE(a.leftColumn()->isVisible());
+    EXPECT_EQ(InBody(a.radicalGroupButton(), &a), QRect(3, 64, 90, 21));
+    EXPECT_EQ(InBody(a.remainderButton(), &a), QRect(93, 64, 90, 21));
+    EXPECT_FALSE(a.strokeButton(1)->isVisible());
+    EXPECT_EQ(a.remainderButton()->caption(), u"剩余笔画"_s);
+
+    f.Click(a.modeTab(2));
+    EXPECT_EQ(a.keyGridView()->columnWidth(0), 35);
+    EXPECT_EQ(a.keyGridView()->model()->rowCount(), 5);
+    EXPECT_EQ(a.keyGridView()->model()->index(4, 2).data().toString(), u"z字"_s);
+
+    // The active tab stays down when clicked again.
+    f.Click(a.modeTab(2));
+    EXPECT_TRUE(a.modeTab(2)->isChecked());
+    EXPECT_EQ(f.panel->state().CurrentMode, 2);
+}
+
+TEST(LookupArea, StrokeLookupAndCommitByClicks) {
+    AreaFixture f;
+    LookupArea& a = *f.area;
+    f.Click(a.strokeButton(1));
+    f.Click(a.strokeButton(2));
+    EXPECT_EQ(a.editInput()->text(), u"一丨"_s);
+    f.ClickCell(a.keyGridView(), 0, 0);
+    EXPECT_EQ(a.editInput()->text(), u"口"_s);
+    f.Click(a.strokeButton(3));
+    f.ClickCell(a.candidateGridView(), 0, 0);
+    EXPECT_EQ(f.output.sent, QStringList{u"右"_s});
+    EXPECT_EQ(a.editInput()->text(), QString());
+    EXPECT_EQ(a.candidateGridView()->model()->index(0, 1).data().toString(), u"手"_s);
+}
+
+TEST(LookupArea, PagingByMarkerClicks) {
+    AreaFixture f;
+    LookupArea& a = *f.area;
+    f.Click(a.strokeButton(1));
+    const auto cell = [&](int r, int c) {
+        return a.candidateGridView()->model()->index(r, c).data().toString();
+    };
+    EXPECT_EQ(cell(5, 5), u"▼"_s);
+    f.ClickCell(a.candidateGridView(), 5, 5);
+    EXPECT_EQ(cell(5, 4), u"▲"_s);
+    EXPECT_EQ(cell(0, 0), u"已"_s); // the 35th character
+    EXPECT_TRUE(f.output.sent.isEmpty());
+}
+
+TEST(LookupArea, DropDownListsOpenUnderTheirButtonsAndChoose) {
+    AreaFixture f;
+    LookupArea& a = *f.area;
+    f.Click(a.modeTab(1));
+    f.Click(a.radicalGroupButton());
+    ASSERT_TRUE(a.radicalGroupList()->isVisible());
+    const QRect button = InBody(a.radicalGroupButton(), &a);
+    const QRect list = a.radicalGroupList()->geometry();
+    EXPECT_EQ(list.topLeft(), button.bottomLeft() + QPoint(0, 1));
+    EXPECT_EQ(list.width(), button.width());
+    EXPECT_LE(list.bottom(), a.height() - 1);
+    EXPECT_EQ(a.radicalGroupList()->count(), 11);
+    f.ClickItem(a.radicalGroupList(), 3);
+    EXPECT_FALSE(a.radicalGroupList()->isVisible());
+    EXPECT_FALSE(a.radicalGroupButton()->isChecked());
+    EXPECT_EQ(a.radicalGroupButton()->caption(), u"3画部首"_s);
+    f.ClickCell(a.keyGridView(), 0, 0);
+    f.Click(a.remainderButton());
+    ASSERT_TRUE(a.remainderList()->isVisible());
+    EXPECT_EQ(a.remainderList()->count(), 5);
+    f.ClickItem(a.remainderList(), 1);
+    EXPECT_EQ(a.remainderButton()->caption(), u"2画"_s);
+    EXPECT_EQ(a.candidateGridView()->model()->index(0, 0).data().toString(), u"汁"_s);
+
+    // Character mode: one list open at a time; leaving the mode closes it.
+    f.Click(a.modeTab(4));
+    f.Click(a.specialCharButton());
+    EXPECT_TRUE(a.specialCharList()->isVisible());
+    f.Click(a.languageButton());
+    EXPECT_FALSE(a.specialCharList()->isVisible());
+    EXPECT_TRUE(a.languageList()->isVisible());
+    f.Click(a.modeTab(0));
+    EXPECT_FALSE(a.languageList()->isVisible());
+    EXPECT_FALSE(a.languageButton()->isChecked());
+}
+
+// Writes a picture of every mode when LANMO_SCREENSHOT_DIR names a folder.
+TEST(LookupArea, Screenshots) {
+    const QString dir = qEnvironmentVariable("LANMO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set LANMO_SCREENSHOT_DIR to write the pictures";
+    QDir().mkpath(dir);
+    AreaFixture f;
+    LookupArea& a = *f.area;
+    const auto save = [&](const QString& name) {
+        QImage image(356 * 2, 237 * 2, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(2);
+        image.fill(QColor(0xe4, 0xe9, 0xf1));
+        QPainter p(&image);
+        p.fillRect(QRect(0, 0, 356, 22), QColor(0x2f, 0x6f, 0xd6));
+        p.end();
+        a.render(&image, QPoint(0, 22));
+        ASSERT_TRUE(image.save(dir + '/' + name + u".png"_s));
+    };
+    f.Click(a.strokeButton(1));
+    save(u"0-strokes"_s);
+    f.Click(a.strokeButton(2));
+    f.ClickCell(a.keyGridView(), 0, 0);
+    f.Click(a.strokeButton(3));
+    save(u"0-component"_s);
+    f.Click(a.modeTab(1));
+    f.Click(a.radicalGroupButton());
+    save(u"1-group-list"_s);
+    f.ClickItem(a.radicalGroupList(), 3);
+    f.ClickCell(a.keyGridView(), 0, 0);
+    f.Click(a.remainderButton());
+    save(u"1-remainders"_s);
+    f.Click(a.modeTab(2));
+    save(u"2-initials"_s);
+    f.ClickCell(a.keyGridView(), 4, 2);
+    save(u"2-syllables-z"_s);
+    f.Click(a.modeTab(3));
+    f.ClickCell(a.keyGridView(), 1, 0);
+    save(u"3-keypad"_s);
+    f.Click(a.modeTab(4));
+    save(u"4-letters"_s);
+    f.Click(a.specialCharButton());
+    save(u"4-list"_s);
+    f.ClickItem(a.specialCharList(), 2);
+    save(u"4-symbols"_s);
+    f.Click(a.modeTab(5));
+    f.panel->HandwritingResult(u"中申由甲电田"_s);
+    save(u"5-handwriting"_s);
+}
+
+} // namespace
+} // namespace lanmo::panel::lookup::testing
