@@ -57,7 +57,10 @@ void ShowAlert(const QString& message, AlertKind kind, const QString& caption,
     // so its outer width is the client width here.
     label->setFixedWidth(form->frameGeometry().width() - label->x() - kLabelRightGap);
     // The trailing line feed leaves one empty line below the message.
-    label->setText(message + QLatin1Char('\n'));
+    // A CR LF pair is one line break, as callers written for Windows mean it.
+    QString text = message;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    label->setText(text + QLatin1Char('\n'));
     label->setFixedHeight(label->heightForWidth(label->width()));
     form->resize(form->width(), label->y() + label->height() + kBottomGap);
     form->setWindowTitle(caption);

@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+"""An SMTP peer for tests: accepts every message on 127.0.0.1 and writes what
+it received, parsed, as one JSON file per message into the given folder.
+Prints "port N" once it listens; stops when its standard input closes."""
+import base64
+import email
+import json
+import os
+import socket
+import sys
+from email import policy
+
+from aiosmtpd.controller import Controller
+
+
+class Sink:
+    def __init__(self, folder):
+        self.folder = folder
+        self.count = 0
+
+    async def handle_DATA(self, server, session, envelope):
+        message = email.message_from_bytes(envelope.content, policy=policy.default)
+        html = None
+        attachments = []
+        for part in message.walk():
+            if part.is_multipart():
+                continue
+            payload = part.get_payload(decode=True) or b""
+            if part.get_filename() or part.get_content_disposition() == "attachment":
+                attachments.append({
+                    "filename": part.get_filename(),
+                    "type": part.get_content_type(),
+                    "data": base64.b64encode(payload).decode("ascii"),
+                })
+            elif part.get_content_type() == "text/html":
+                html = payload.decode(part.get_content_charset() or "utf-8")
+        record = {
+            "mail_from": envelope.mail_from,
+            "rcpt_tos": envelope.rcpt_tos,
+            "subject": str(message["subject"]),
+            "from": str(message["from"]),
+            "to": str(message["to"]),
+            "html": html,
+            "attachments": attachments,
+            "multipart": message.is_multipart(),
+        }
+        self.count += 1
+        path = os.path.join(self.folder, "%03d.json" % self.count)
+        with open(path + ".part", "w", encoding="utf-8") as out:
+            json.dump(record, out, ensure_ascii=False)
+        os.rename(path + ".part", path)
+        return "250 OK"
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def main():
+    controller = Controller(Sink(sys.argv[1]), hostname="127.0.0.1", port=free_port())
+    controller.start()
+    print("port %d" % controller.port, flush=True)
+    sys.stdin.read()
+    controller.stop()
+
+
+if __name__ == "__main__":
+    main()
