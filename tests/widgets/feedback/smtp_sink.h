@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDir>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace lanmo::feedback::testing {
+
+// A real SMTP server on 127.0.0.1 (aiosmtpd) for the length of a test; every
+// message it receives shows up as one parsed record.
+class SmtpSink {
+public:
+    SmtpSink();
+    ~SmtpSink();
+    SmtpSink(const SmtpSink&) = delete;
+    SmtpSink& operator=(const SmtpSink&) = delete;
+
+    bool running() const { return port_ != 0; }
+    quint16 port() const { return port_; }
+    // Records received so far, oldest first.
+    std::vector<QJsonObject> messages() const;
+
+private:
+    QTemporaryDir folder_;
+    QProcess process_;
+    quint16 port_ = 0;
+};
+
+// A port on 127.0.0.1 that nothing listens on at the moment.
+quint16 ClosedPort();
+
+} // namespace lanmo::feedback::testing
