@@ -1,0 +1,30 @@
+#pragma once
+
+#include "character_set.h"
+#include "components.h"
+#include "package.h"
+#include "report.h"
+#include "unicode_database.h"
+
+namespace lanmo::dictgen {
+
+// StrokeCharacters, StrokeComponents, ComponentStrokeCharacters.
+void buildStrokeTables(const CharacterSet& set, const ComponentData& components, Package& package,
+                       Report& report);
+// RadicalGroups, RadicalCharacters (radicals and components), RadicalRemainders.
+void buildRadicalTables(const CharacterSet& set, const ComponentData& components, Package& package,
+                        Report& report);
+// PinyinSyllables and SyllableCharacters.
+void buildPinyinTables(const CharacterSet& set, Package& package, Report& report);
+// FourCornerCharacters.
+void buildFourCornerTable(const CharacterSet& set, Package& package, Report& report);
+// FollowUpCharacters from the words of the frequency list.
+void buildFollowUpTable(const CharacterSet& set, const std::vector<Word>& words, Package& package,
+                        Report& report);
+// SpecialCharSetNames / SpecialCharSets.
+void buildSpecialCharSets(const UnicodeDatabase& unicode, const CharacterSet& set,
+                          Package& package);
+// LanguageNames / LanguageAlphabets.
+void buildLanguageAlphabets(const UnicodeDatabase& unicode, Package& package);
+
+} // namespace lanmo::dictgen
