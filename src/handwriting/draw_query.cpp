@@ -35,7 +35,7 @@ void TFrameHandWriting::Draw_Query() {
     };
     query->AbortCheck = [relay] { return relay->Detached(); };
     // Network waits stay off the user-interface thread.
-    QThreadPool::globalInstance()->start([query] { query->GetWebAndCookie(QString()); });
+    queryPool_.start([query] { query->GetWebAndCookie(QString()); });
 }
 
 void TFrameHandWriting::ApplyDrawResult(std::uint64_t generation, const QString& webSrc) {

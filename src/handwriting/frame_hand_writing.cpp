@@ -31,7 +31,9 @@ QIcon ClearIcon() {
 
 TFrameHandWriting::TFrameHandWriting(QWidget* parent)
     : QWidget(parent), relay_(std::make_shared<QueryRelay>(this)) {
+    setObjectName(QStringLiteral("FrameHandWriting"));
     setFixedSize(kPadSize, kPadSize);
+    queryPool_.setMaxThreadCount(8);
     setCursor(Qt::ArrowCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPolygon>
 #include <QString>
+#include <QThreadPool>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -77,6 +78,10 @@ private:
     QString recognizerUrl_;
     std::uint64_t inkGeneration_ = 0;
     std::shared_ptr<QueryRelay> relay_;
+    // Queries wait for the network here; several, so that one hanging request
+    // does not hold up the next stroke's. Declared last: it is destroyed first
+    // and waits for its fetches, which end early once the relay is detached.
+    QThreadPool queryPool_;
 };
 
 } // namespace lanmo::handwriting

@@ -28,7 +28,7 @@ def sample(ch, medians, k):
     return inkgen.to_sexp(ch, inkgen.simulate(medians[ch], TRAIN_SEED_BASE + ord(ch) * 1000 + k))
 
 
-def write_group(path, group, chars, medians, samples, near_samples, far_samples, near):
+def write_group(path, group, chars, medians, samples, near_samples, far_every, near):
     members = set(group)
     counts = [len(medians[c]) for c in group]
     low, high = min(counts) - near, max(counts) + near
@@ -36,10 +36,13 @@ def write_group(path, group, chars, medians, samples, near_samples, far_samples,
         for ch in group:
             for k in range(samples):
                 out.write(sample(ch, medians, k) + "\n")
-        for ch in chars:
+        for i, ch in enumerate(chars):
             if ch in members:
                 continue
-            n = near_samples if low <= len(medians[ch]) <= high else far_samples
+            if low <= len(medians[ch]) <= high:
+                n = near_samples
+            else:
+                n = 1 if i % far_every == 0 else 0
             for k in range(n):
                 out.write(sample(ch, medians, k).replace(f"(value {ch})", f"(value {NEGATIVE})")
                           + "\n")
@@ -66,14 +69,15 @@ def main():
     ap.add_argument("--work", required=True)
     ap.add_argument("--out", required=True, help="xz-compressed zinnia text model")
     ap.add_argument("--first", type=int, default=8105, help="first N General Standard characters")
-    ap.add_argument("--samples", type=int, default=12)
-    ap.add_argument("--near-samples", type=int, default=4)
-    ap.add_argument("--far-samples", type=int, default=1)
-    ap.add_argument("--near", type=int, default=2, help="stroke-count distance counted as near")
+    ap.add_argument("--samples", type=int, default=8)
+    ap.add_argument("--near-samples", type=int, default=2)
+    ap.add_argument("--far-every", type=int, default=2,
+                    help="one sample of every N-th character that is not near")
+    ap.add_argument("--near", type=int, default=1, help="stroke-count distance counted as near")
     ap.add_argument("--group-size", type=int, default=600)
     ap.add_argument("--jobs", type=int, default=2)
-    ap.add_argument("--threshold", type=float, default=0.0, help="drop weights below this")
-    ap.add_argument("--digits", type=int, default=4, help="significant digits kept")
+    ap.add_argument("--threshold", type=float, default=0.005, help="drop weights below this")
+    ap.add_argument("--digits", type=int, default=3, help="significant digits kept")
     args = ap.parse_args()
 
     medians = inkgen.load_medians(args.medians)
@@ -89,7 +93,7 @@ def main():
         paths.append(path)
         if not os.path.exists(path + ".model"):
             write_group(path, group, chars, medians, args.samples, args.near_samples,
-                        args.far_samples, args.near)
+                        args.far_every, args.near)
     # zinnia_learn writes the text model as it goes and the binary one at the end.
     todo = [p for p in paths if not os.path.exists(p + ".model")]
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:

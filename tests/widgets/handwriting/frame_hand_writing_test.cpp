@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QTest>
 #include <QToolButton>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 
 using lanmo::handwriting::TFrameHandWriting;
 
@@ -162,6 +164,21 @@ TEST_F(PadTest, RecognisesACharacterThroughTheBuiltInService) {
     ASSERT_FALSE(pad.Draw_Result.isEmpty());
     EXPECT_EQ(pad.Draw_Result.front(), QChar(u'十')) << pad.Draw_Result.toStdString();
     EXPECT_GE(pad.Draw_Result.size(), 10);
+}
+
+TEST(PadLifetime, DestroyingThePadEndsItsHangingQueriesWithoutCallingBack) {
+    RawHttpServer silent("");
+    int callbacks = 0;
+    auto pad = std::make_unique<TFrameHandWriting>();
+    pad->CallBackAction = [&callbacks] { ++callbacks; };
+    pad->SetRecognizerUrl(QString::fromStdString(silent.url()));
+    QTest::mouseClick(pad.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QTRY_COMPARE_WITH_TIMEOUT(silent.requests().size(), std::size_t(1), 20000);
+    const auto start = std::chrono::steady_clock::now();
+    pad.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(callbacks, 0);
 }
 
 int main(int argc, char** argv) {
