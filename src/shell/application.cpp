@@ -6,6 +6,8 @@
 #include "platform/text_output.h"
 #include "platform/window_system.h"
 
+#include <QCoreApplication>
+
 namespace lanmo::shell {
 
 Application::Application(ApplicationParts parts) : parts_(std::move(parts)) {}
@@ -42,6 +44,15 @@ void Application::Build() {
     output_ = std::make_unique<platform::TextOutput>(*parts_.windowSystem, module_->UIThreadId());
     form_ = std::make_unique<panel::TIMEForm>(module_->tables(), module_->loadState(),
                                               parts_.package, *output_);
+    panel::TIMEForm* form = form_.get();
+    module_->setPanelCommands({[form] { form->ShowPanelTopmost(); },
+                               [form] {
+                                   // Closing the main window ends the program.
+                                   form->close();
+                                   QCoreApplication::quit();
+                               }});
+    QObject::connect(form, &panel::TIMEForm::helpRequested, form,
+                     [module = module_.get()] { module->OpenHelp(); });
     if (parts_.trace)
         parts_.trace("IMEForm created");
     try {

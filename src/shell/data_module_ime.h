@@ -4,7 +4,10 @@
 #include "platform/window_system.h"
 #include "shell/load_state.h"
 
+#include <QString>
+
 #include <functional>
+#include <memory>
 #include <string_view>
 
 namespace lanmo::endpoint {
@@ -15,6 +18,17 @@ class SystemServices;
 }
 
 namespace lanmo::shell {
+
+class ImageList16;
+class TrayMenu;
+class UpdateCheck;
+
+// The panel's operations the module's commands lead to; set once the panel
+// exists.
+struct PanelCommands {
+    std::function<void()> ShowPanelTopmost;
+    std::function<void()> ClosePanel;
+};
 
 // Records each step of start-up and shutdown, for those who need to see the
 // order (tests); empty by default.
@@ -36,6 +50,23 @@ public:
     void DataModuleCreate();
     void DataModuleDestroy();
 
+    void setPanelCommands(PanelCommands commands) { panel_ = std::move(commands); }
+    // The help button and "使用帮助": the help page, written once to a
+    // private folder, opened in the browser.
+    void OpenHelp();
+    void OpenInShell(const QString& target);
+
+    // Tray menu handlers.
+    void TrayIconIMEClick();
+    void mSoft_UpgraderClick();
+    void mShowHomePageClick();
+    void mBugreportClick();
+    void mTrayExitClick();
+
+    const ImageList16& ImageListMain16() const { return *images_; }
+    TrayMenu* Tray() const { return tray_.get(); }
+    UpdateCheck* AutoUpgrader() const { return upgrader_.get(); }
+
     dictionary::Tables& tables() { return tables_; }
     LoadState& loadState() { return loadState_; }
     platform::ThreadId UIThreadId() const { return uiThreadId_; }
@@ -47,6 +78,10 @@ private:
     platform::SystemServices& system_;
     platform::WindowSystem& windowSystem_;
     Trace trace_;
+    PanelCommands panel_;
+    std::unique_ptr<ImageList16> images_;
+    std::unique_ptr<TrayMenu> tray_;
+    std::unique_ptr<UpdateCheck> upgrader_;
     dictionary::Tables tables_;
     LoadState loadState_ = LoadState::NotLoaded;
     platform::ThreadId uiThreadId_ = 0;

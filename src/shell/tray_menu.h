@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace lanmo::shell {
+
+class ImageList16;
+
+// TrayIconIME with PopupMenuTrayIconIME: the program's commands.
+class TrayMenu : public QObject {
+    Q_OBJECT
+
+public:
+    struct Commands {
+        std::function<void()> showPanel;   // left click, "显示主窗口"
+        std::function<void()> openHelp;    // "使用帮助"
+        std::function<void()> checkUpdate; // "检查更新"
+        std::function<void()> openHome;    // "软件首页"
+        std::function<void()> bugReport;   // "问题建议"
+        std::function<void()> exit;        // "退出"
+    };
+
+    TrayMenu(const ImageList16& images, Commands commands, QObject* parent = nullptr);
+    ~TrayMenu() override;
+
+    QMenu* PopupMenuTrayIconIME() const { return menu_.get(); }
+    QSystemTrayIcon* TrayIconIME() const { return tray_; }
+    QAction* item(const char* name) const;
+
+private:
+    Commands commands_;
+    std::unique_ptr<QMenu> menu_;
+    QSystemTrayIcon* tray_ = nullptr;
+};
+
+} // namespace lanmo::shell

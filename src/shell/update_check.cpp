@@ -1,0 +1,94 @@
+#include "shell/update_check.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThreadPool>
+
+#include <curl/curl.h>
+
+namespace lanmo::shell {
+namespace {
+
+struct Fetched {
+    long status = 0;
+    QByteArray body;
+    QString error;
+};
+
+size_t collect(char* data, size_t size, size_t count, void* out) {
+    auto* body = static_cast<QByteArray*>(out);
+    if (body->size() + static_cast<qsizetype>(size * count) > (1 << 20))
+        return 0; // an information file is a few lines
+    body->append(data, static_cast<qsizetype>(size * count));
+    return size * count;
+}
+
+Fetched fetch(const QByteArray& url) {
+    Fetched result;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        result.error = QStringLiteral("libcurl");
+        return result;
+    }
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 30000L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    const CURLcode code = curl_easy_perform(curl);
+    if (code != CURLE_OK)
+        result.error = QString::fromUtf8(curl_easy_strerror(code));
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    curl_easy_cleanup(curl);
+    return result;
+}
+
+} // namespace
+
+UpdateCheck::UpdateCheck(QString infoFileUrl, Handlers handlers, QObject* parent)
+    : QObject(parent), infoFileUrl_(std::move(infoFileUrl)), handlers_(std::move(handlers)),
+      self_(std::make_shared<UpdateCheck*>(this)) {}
+
+UpdateCheck::~UpdateCheck() {
+    *self_ = nullptr;
+}
+
+QString UpdateCheck::NoNewVersionMessage() {
+    return QStringLiteral("没有发现新的版本，\r\n您目前使用的已经是最新版本。");
+}
+
+void UpdateCheck::Start() {
+    if (running_)
+        return;
+    running_ = true;
+    QThreadPool::globalInstance()->start([url = infoFileUrl_.toUtf8(), self = self_] {
+        const Fetched result = fetch(url);
+        // Back on the user-interface thread, unless the check is gone.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, result] {
+                if (*self)
+                    (*self)->Finish(static_cast<int>(result.status), result.body, result.error);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void UpdateCheck::Finish(int httpStatus, const QByteArray& body, const QString& error) {
+    running_ = false;
+    if (!error.isEmpty() || httpStatus != 200) {
+        handlers_.notify(QStringLiteral("检查更新失败：无法取得更新信息，\r\n请稍后再试。"), true);
+    } else if (const auto info = ParseUpdateInfo(body); !info) {
+        handlers_.notify(QStringLiteral("检查更新失败：更新信息无法识别。"), true);
+    } else if (info->date > ParseVersionDate(QString::fromLatin1(kVersionDate))) {
+        if (handlers_.askToOpen(*info))
+            handlers_.openInShell(info->url);
+    } else {
+        handlers_.notify(NoNewVersionMessage(), false);
+    }
+    emit finished();
+}
+
+} // namespace lanmo::shell

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "shell/update_info.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace lanmo::shell {
+
+// "检查更新": fetches the update information file off the user-interface
+// thread and tells the user what it found. One check at a time.
+class UpdateCheck : public QObject {
+    Q_OBJECT
+
+public:
+    struct Handlers {
+        // A later version: asks whether to open its download page.
+        std::function<bool(const UpdateInfo&)> askToOpen;
+        std::function<void(const QString& url)> openInShell;
+        // No later version, or the check failed: a short notice.
+        std::function<void(const QString& message, bool failed)> notify;
+    };
+
+    UpdateCheck(QString infoFileUrl, Handlers handlers, QObject* parent = nullptr);
+    ~UpdateCheck() override;
+
+    // Ignored while a check runs.
+    void Start();
+    bool running() const { return running_; }
+
+    static QString NoNewVersionMessage();
+
+signals:
+    void finished();
+
+private:
+    void Finish(int httpStatus, const QByteArray& body, const QString& error);
+
+    QString infoFileUrl_;
+    Handlers handlers_;
+    bool running_ = false;
+    // Lets a transfer that outlives this object drop its result.
+    std::shared_ptr<UpdateCheck*> self_;
+};
+
+} // namespace lanmo::shell
