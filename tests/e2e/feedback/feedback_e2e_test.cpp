@@ -1,0 +1,42 @@
+// The feedback windows on a real X server with a window manager: the alert
+// must leave the focus where it was; screenshots of both windows are kept
+// under the temp folder for a look.
+// GoogleTest first: Xlib defines None as a macro.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "targets.h"
+#include "x_session.h"
+
+namespace lanmo::e2e {
+namespace {
+
+TEST(FeedbackOnX, AlertLeavesTheFocusWithTheTargetAndReportDialogShows) {
+    XSession session;
+    XtermTarget target(session);
+    ASSERT_NE(target.Client(), 0u);
+    ASSERT_TRUE(WaitFor([&] { return session.ActiveWindow() == target.Client(); }));
+
+    {
+        ChildProcess showcase({LANMO_FEEDBACK_SHOWCASE, "alert"}, session.Env(), true, true);
+        ASSERT_EQ(showcase.ReadLine(30s).value_or("none"), "shown");
+        EXPECT_EQ(session.ActiveWindow(), target.Client());
+        EXPECT_EQ(session.FocusClient(), target.Client());
+        const std::string shot = session.Screenshot("feedback-alert");
+        EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+        showcase.CloseStdin();
+        EXPECT_TRUE(showcase.WaitExit(20s).has_value());
+    }
+    {
+        ChildProcess showcase({LANMO_FEEDBACK_SHOWCASE, "report"}, session.Env(), true, true);
+        ASSERT_EQ(showcase.ReadLine(30s).value_or("none"), "shown");
+        const std::string shot = session.Screenshot("feedback-report");
+        EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+        showcase.CloseStdin();
+        EXPECT_TRUE(showcase.WaitExit(20s).has_value());
+    }
+}
+
+} // namespace
+} // namespace lanmo::e2e

@@ -1,0 +1,88 @@
+// Puts the feedback windows on a real X display for the end-to-end test:
+//   feedback_showcase alert   two notices, held open as if hovered
+//   feedback_showcase report  the problem-report dialog with some text
+// Prints "shown" once everything is fully up; quits when stdin closes.
+#include "feedback/form_alert.h"
+#include "feedback/form_bugreport.h"
+#include "feedback/show_alert.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+using lanmo::feedback::TFormAlert;
+
+bool AllAlertsShown() {
+    int shown = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* alert = qobject_cast<TFormAlert*>(widget)) {
+            if (alert->phase() != TFormAlert::Phase::Shown)
+                return false;
+            ++shown;
+        }
+    }
+    return shown > 0;
+}
+
+void HoldAlerts() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* alert = qobject_cast<TFormAlert*>(widget)) {
+            QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+            QApplication::sendEvent(alert, &enter);
+        }
+    }
+}
+
+void SayShown() {
+    std::printf("shown\n");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("alert");
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
+        char byte;
+        if (::read(STDIN_FILENO, &byte, 1) <= 0) {
+            input.setEnabled(false);
+            QApplication::quit();
+        }
+    });
+
+    std::unique_ptr<lanmo::feedback::TFormBugreport> report;
+    QTimer poll;
+    if (mode == QLatin1String("report")) {
+        report = std::make_unique<lanmo::feedback::TFormBugreport>(std::nullopt, nullptr);
+        report->Memo->setPlainText(QStringLiteral("切换到手写模式后，第一笔有时不显示。\n"
+                                                  "系统：Debian 12，屏幕 1920×1080。"));
+        report->show();
+        QTimer::singleShot(800, &app, SayShown);
+    } else {
+        lanmo::feedback::ShowAlert(
+            QStringLiteral("没有发现新的版本，\r\n您目前使用的已经是最新版本。"),
+            lanmo::feedback::AlertKind::Information, QString(), QString());
+        lanmo::feedback::ShowAlert(QStringLiteral("无法连接更新服务器，请检查网络连接后再试。"
+                                                  "这条提示比较长，用来看换行后的高度。"),
+                                   lanmo::feedback::AlertKind::Warning, QStringLiteral("检查更新"),
+                                   QString());
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, &app, [&poll] {
+            if (AllAlertsShown()) {
+                poll.stop();
+                HoldAlerts();
+                QTimer::singleShot(300, SayShown); // let the window manager draw the frames
+            }
+        });
+        poll.start();
+    }
+    return app.exec();
+}
