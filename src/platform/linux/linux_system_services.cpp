@@ -49,8 +49,10 @@ std::string ReadFileIfAny(const fs::path& path) {
 void ReplaceFile(const fs::path& destination, std::string_view content) {
     std::error_code ignored;
     fs::create_directories(destination.parent_path(), ignored);
-    std::string pattern =
-        (destination.parent_path() / ("." + destination.filename().string() + ".XXXXXX")).string();
+    std::string name = destination.filename().string();
+    name.insert(0, 1, '.');
+    name.append(".XXXXXX");
+    std::string pattern = (destination.parent_path() / name).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         Fail("Cannot create", pattern, errno);

@@ -9,7 +9,7 @@ namespace lanmo::e2e {
 
 namespace fs = std::filesystem;
 
-XtermTarget::XtermTarget(XSession& session) {
+XtermTarget::XtermTarget(XSession& session, bool raw) {
     file_ = fs::temp_directory_path() /
             ("lanmo-xterm-" + std::to_string(::getpid()) + "-" +
              std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".txt");
@@ -17,7 +17,9 @@ XtermTarget::XtermTarget(XSession& session) {
     // every finished line to the file.
     process_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"xterm", "-u8", "-class", "LanmoXterm", "-e", "sh", "-c",
-                                 "stty iutf8; exec cat > \"$0\"", file_.string()},
+                                 raw ? "stty raw -echo; exec cat > \"$0\""
+                                     : "stty iutf8; exec cat > \"$0\"",
+                                 file_.string()},
         session.Env());
     client_ = session.WaitForActive("LanmoXterm");
     if (!client_)

@@ -27,8 +27,10 @@ protected:
 
 class XtermTarget : public Target {
 public:
-    explicit XtermTarget(XSession& session);
+    // raw: every key reaches the file at once (no line editing, no echo).
+    explicit XtermTarget(XSession& session, bool raw = false);
     ~XtermTarget() override;
+    const std::filesystem::path& File() const { return file_; }
     bool ReceivedLine(const std::string& expected) override;
     std::string Received() override;
 

@@ -1,0 +1,220 @@
+// Time from the call that types a text to its last byte arriving in the
+// target (xterm in raw mode writing its input to a file), for 1 and for 10
+// characters, through our X11 backend and through `xdotool type` at the
+// smallest delay that still types every character right, in the same run.
+// Trials are 250 ms apart, as clicks of a person are. If no delay makes
+// xdotool right in every trial, the largest one tried is timed.
+
+#include "platform/text_output.h"
+#include "platform/x11/x11_window_system.h"
+#include "targets.h"
+#include "x_session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
+
+using namespace lanmo;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kTrials = 15;
+
+std::string Utf8(char32_t cp) {
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+// Fresh CJK characters for every trial.
+struct Texts {
+    char32_t next = 0x4E00;
+    std::u32string Take(int count) {
+        std::u32string text;
+        for (int i = 0; i < count; ++i)
+            text += next++;
+        return text;
+    }
+};
+
+std::u16string Utf16(const std::u32string& text) {
+    std::u16string out;
+    for (const char32_t cp : text)
+        out += static_cast<char16_t>(cp); // all in the BMP here
+    return out;
+}
+
+std::string Utf8(const std::u32string& text) {
+    std::string out;
+    for (const char32_t cp : text)
+        out += Utf8(cp);
+    return out;
+}
+
+std::uintmax_t Size(const std::filesystem::path& file) {
+    std::error_code ignored;
+    return std::filesystem::file_size(file, ignored);
+}
+
+std::string ReadFrom(const std::filesystem::path& file, std::uintmax_t offset) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(offset));
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Trial {
+    double ms;
+    bool right;
+};
+
+// Runs send() and waits until the file has grown by the expected bytes (or
+// a generous timeout passes), then checks them.
+template <typename Send>
+Trial Measure(const std::filesystem::path& file, const std::string& expected, Send send) {
+    const auto before = Size(file);
+    const auto start = Clock::now();
+    send();
+    if (std::getenv("LANMO_BENCH_DEBUG"))
+        std::fprintf(stderr, "send %.2f ms\n",
+                     std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    const auto deadline = Clock::now() + 1s; // a lost character never comes
+    while (Size(file) < before + expected.size() && Clock::now() < deadline)
+        std::this_thread::sleep_for(50us);
+    const auto end = Clock::now();
+    std::this_thread::sleep_for(30ms); // anything extra arrives now, and counts as wrong
+    const std::string got = ReadFrom(file, before);
+    return {std::chrono::duration<double, std::milli>(end - start).count(), got == expected};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Result {
+    double medianMs = 0;
+    int errors = 0;
+};
+
+using TextSource = std::function<std::u32string()>;
+
+Result RunOurs(platform::TextOutput& output, const std::filesystem::path& file,
+               const TextSource& next) {
+    std::vector<double> times;
+    Result result;
+    for (int i = 0; i < kTrials; ++i) {
+        const std::u32string text = next();
+        const Trial trial =
+            Measure(file, Utf8(text), [&] { output.SendTextToTarget(Utf16(text)); });
+        times.push_back(trial.ms);
+        result.errors += !trial.right;
+        std::this_thread::sleep_for(250ms);
+    }
+    result.medianMs = Median(times);
+    return result;
+}
+
+// Times xdotool typing fresh texts; stops at the first wrong text unless
+// all trials are wanted.
+Result RunXdotool(e2e::XSession& session, const std::filesystem::path& file, const TextSource& next,
+                  int delayMs) {
+    std::vector<double> times;
+    Result result;
+    for (int i = 0; i < kTrials && result.errors == 0; ++i) {
+        const std::string text = Utf8(next());
+        const Trial trial = Measure(file, text, [&] {
+            e2e::ChildProcess xdotool(
+                {"xdotool", "type", "--delay", std::to_string(delayMs), "--", text}, session.Env());
+            xdotool.WaitExit();
+        });
+        times.push_back(trial.ms);
+        result.errors += !trial.right;
+        std::this_thread::sleep_for(250ms);
+    }
+    result.medianMs = Median(times);
+    return result;
+}
+
+} // namespace
+
+int main() {
+    e2e::XSession session;
+    e2e::XtermTarget xterm(session, true);
+    platform::x11::X11Options options;
+    options.displayName = session.DisplayName();
+    auto windows = platform::x11::X11WindowSystem::Open(options);
+    if (!windows) {
+        std::fprintf(stderr, "cannot open the X11 backend\n");
+        return 1;
+    }
+    platform::TextOutput output(*windows, windows->GetCurrentThreadId());
+    Texts texts;
+    output.SendTextToTarget(u"字"); // bound from now on, as after its first use
+    std::this_thread::sleep_for(300ms);
+
+    struct Case {
+        const char* name;
+        TextSource next;
+        bool goal; // counted in typing_vs_xdotool
+    };
+    // One character the panel typed before (it stays bound) and ten new
+    // ones (each needs a keycode rebound) are the goal figures; a single new
+    // character is reported beside them.
+    const Case cases[] = {
+        {"chars_1", [] { return std::u32string(U"字"); }, true},
+        {"chars_10", [&] { return texts.Take(10); }, true},
+        {"chars_1_new", [&] { return texts.Take(1); }, false},
+    };
+    double worstRatio = 0;
+    int ourErrors = 0;
+    for (const Case& c : cases) {
+        const Result ours = RunOurs(output, xterm.File(), c.next);
+        ourErrors += ours.errors;
+
+        // The smallest delay at which every trial comes out right; its
+        // trials are the ones timed.
+        int delay = -1;
+        Result theirs;
+        for (const int candidate : {0, 1, 2, 5, 10, 20, 40, 60, 80, 120, 160}) {
+            theirs = RunXdotool(session, xterm.File(), c.next, candidate);
+            if (theirs.errors == 0) {
+                delay = candidate;
+                break;
+            }
+        }
+        const double ratio = ours.medianMs / theirs.medianMs;
+        if (c.goal)
+            worstRatio = std::max(worstRatio, ratio);
+        std::printf("%s_ours_median_ms: %.2f\n", c.name, ours.medianMs);
+        std::printf("%s_ours_errors: %d\n", c.name, ours.errors);
+        std::printf("%s_xdotool_delay_ms: %s\n", c.name,
+                    delay < 0 ? "none types it right" : std::to_string(delay).c_str());
+        std::printf("%s_xdotool_median_ms: %.2f\n", c.name, theirs.medianMs);
+        std::printf("%s_ratio: %.3f\n", c.name, ratio);
+    }
+    std::printf("typing_vs_xdotool: %.3f\n", worstRatio);
+    std::printf("typing_errors: %d\n", ourErrors);
+    return 0;
+}
