@@ -2,6 +2,7 @@
 // must leave the focus where it was; screenshots of both windows are kept
 // under the temp folder for a look.
 // GoogleTest first: Xlib defines None as a macro.
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -36,6 +37,26 @@ TEST(FeedbackOnX, AlertLeavesTheFocusWithTheTargetAndReportDialogShows) {
         showcase.CloseStdin();
         EXPECT_TRUE(showcase.WaitExit(20s).has_value());
     }
+}
+
+TEST(FeedbackOnX, AlertStaysWhileThePointerRestsOnIt) {
+    XSession session;
+    ChildProcess showcase({LANMO_FEEDBACK_SHOWCASE, "single"}, session.Env(), true, true);
+    const std::string line = showcase.ReadLine(30s).value_or("none");
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "shown %d %d %d %d", &x, &y, &w, &h), 4) << line;
+    const auto movePointer = [&](int px, int py) {
+        ChildProcess move({"xdotool", "mousemove", std::to_string(px), std::to_string(py)},
+                          session.Env());
+        move.WaitExit();
+    };
+    movePointer(x + w / 2, y + h / 2);
+    // Well past two stays with the pointer on it: still there.
+    EXPECT_FALSE(showcase.ReadLine(7s).has_value()) << "closed under the pointer";
+    movePointer(5, 5);
+    EXPECT_EQ(showcase.ReadLine(15s).value_or("none"), "closed");
+    showcase.CloseStdin();
+    EXPECT_TRUE(showcase.WaitExit(20s).has_value());
 }
 
 } // namespace

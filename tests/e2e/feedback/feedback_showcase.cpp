@@ -1,6 +1,8 @@
 // Puts the feedback windows on a real X display for the end-to-end test:
 //   feedback_showcase alert   two notices, held open as if hovered
 //   feedback_showcase report  the problem-report dialog with some text
+//   feedback_showcase single  one notice left to itself; prints its frame as
+//                             "shown X Y W H" and "closed" once it is gone
 // Prints "shown" once everything is fully up; quits when stdin closes.
 #include "feedback/form_alert.h"
 #include "feedback/form_bugreport.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
@@ -60,7 +63,30 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<lanmo::feedback::TFormBugreport> report;
     QTimer poll;
-    if (mode == QLatin1String("report")) {
+    QPointer<TFormAlert> single;
+    if (mode == QLatin1String("single")) {
+        lanmo::feedback::ShowAlert(QStringLiteral("指针停在上面时，这条提示不会消失。"),
+                                   lanmo::feedback::AlertKind::Information, QString(), QString());
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* alert = qobject_cast<TFormAlert*>(widget))
+                single = alert;
+        }
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, &app, [&poll, &single, said = false]() mutable {
+            if (single.isNull()) {
+                std::printf("closed\n");
+                std::fflush(stdout);
+                poll.stop();
+            } else if (!said && single->phase() == TFormAlert::Phase::Shown) {
+                said = true;
+                const QRect frame = single->frameGeometry();
+                std::printf("shown %d %d %d %d\n", frame.x(), frame.y(), frame.width(),
+                            frame.height());
+                std::fflush(stdout);
+            }
+        });
+        poll.start();
+    } else if (mode == QLatin1String("report")) {
         report = std::make_unique<lanmo::feedback::TFormBugreport>(std::nullopt, nullptr);
         report->Memo->setPlainText(QStringLiteral("切换到手写模式后，第一笔有时不显示。\n"
                                                   "系统：Debian 12，屏幕 1920×1080。"));
