@@ -178,6 +178,29 @@ TEST_F(Bugreport, AFailedSendKeepsTheReport) {
     EXPECT_TRUE(sink.messages().empty());
 }
 
+TEST(BugreportTls, UpgradesWhenOfferedAndChecksTheCertificate) {
+    // The server offers STARTTLS with a certificate nobody vouches for: the
+    // client must take up the offer (the server takes no mail in the clear)
+    // and then refuse the certificate rather than send the login.
+    SmtpSink sink(true);
+    ASSERT_TRUE(sink.running()) << "aiosmtpd with STARTTLS did not start";
+    SettingsFolder settings;
+    settings.writeReport(QStringLiteral("smtp://127.0.0.1:%1").arg(sink.port()));
+    TFormBugreport form;
+    form.show();
+    form.Memo->setPlainText(QStringLiteral("报告"));
+    QSignalSpy finished(&form, &TFormBugreport::reportFinished);
+    QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() > 0; }, 45000));
+    const QString error = finished.first().first().toString();
+    EXPECT_TRUE(error.contains(QStringLiteral("certificate"), Qt::CaseInsensitive) ||
+                error.contains(QStringLiteral("SSL"), Qt::CaseInsensitive))
+        << error.toStdString();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Memo->toPlainText(), QStringLiteral("报告"));
+    EXPECT_TRUE(sink.messages().empty());
+}
+
 TEST_F(Bugreport, WithoutAnAccountNothingIsSentAndTheTextStays) {
     TFormBugreport form; // no settings file at all
     form.show();

@@ -8,10 +8,21 @@
 
 namespace lanmo::feedback::testing {
 
-SmtpSink::SmtpSink() {
+SmtpSink::SmtpSink(bool startTls) {
+    QStringList arguments{QStringLiteral(LANMO_SMTP_SINK), folder_.path()};
+    if (startTls) {
+        const QString cert = folder_.filePath(QStringLiteral("cert.pem"));
+        const QString key = folder_.filePath(QStringLiteral("key.pem"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                       "/CN=127.0.0.1", "-keyout", key, "-out", cert});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+            return;
+        arguments << cert << key;
+    }
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral(LANMO_SMTP_SINK), folder_.path()});
+    process_.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!process_.waitForStarted(10000))
         return;
     WaitUntil([this] { return process_.canReadLine() || process_.state() != QProcess::Running; },

@@ -12,7 +12,9 @@ namespace lanmo::feedback::testing {
 // message it receives shows up as one parsed record.
 class SmtpSink {
 public:
-    SmtpSink();
+    // With startTls, the server offers STARTTLS with a self-signed
+    // certificate and refuses mail sent without it.
+    explicit SmtpSink(bool startTls = false);
     ~SmtpSink();
     SmtpSink(const SmtpSink&) = delete;
     SmtpSink& operator=(const SmtpSink&) = delete;

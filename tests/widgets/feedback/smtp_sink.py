@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """An SMTP peer for tests: accepts every message on 127.0.0.1 and writes what
 it received, parsed, as one JSON file per message into the given folder.
-Prints "port N" once it listens; stops when its standard input closes."""
+Prints "port N" once it listens; stops when its standard input closes.
+With a certificate and key file after the folder it offers STARTTLS and
+accepts no mail without it."""
 import base64
 import email
 import json
 import os
 import socket
+import ssl
 import sys
 from email import policy
 
@@ -59,7 +62,12 @@ def free_port():
 
 
 def main():
-    controller = Controller(Sink(sys.argv[1]), hostname="127.0.0.1", port=free_port())
+    tls = {}
+    if len(sys.argv) > 3:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(sys.argv[2], sys.argv[3])
+        tls = {"tls_context": context, "require_starttls": True}
+    controller = Controller(Sink(sys.argv[1]), hostname="127.0.0.1", port=free_port(), **tls)
     controller.start()
     print("port %d" % controller.port, flush=True)
     sys.stdin.read()
