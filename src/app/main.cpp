@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
 
     // 3. The single-instance guard, last of the initialisations; it is torn
     // down first, being declared after the application.
-    platform::InstanceGuard guard(platform::MakeX11InstanceTransport());
+    platform::InstanceGuard guard(platform::x11::MakeX11InstanceTransport());
     if (!guard.acquire()) {
         // 5. Another panel runs: it shows itself, and nothing is built here.
         guard.askRunningToShow();
