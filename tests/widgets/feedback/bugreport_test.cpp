@@ -182,7 +182,7 @@ TEST(BugreportTls, UpgradesWhenOfferedAndChecksTheCertificate) {
     // The server offers STARTTLS with a certificate nobody vouches for: the
     // client must take up the offer (the server takes no mail in the clear)
     // and then refuse the certificate rather than send the login.
-    SmtpSink sink(true);
+    SmtpSink sink(SmtpSink::Options{true, {}, {}});
     ASSERT_TRUE(sink.running()) << "aiosmtpd with STARTTLS did not start";
     SettingsFolder settings;
     settings.writeReport(QStringLiteral("smtp://127.0.0.1:%1").arg(sink.port()));
@@ -199,6 +199,26 @@ TEST(BugreportTls, UpgradesWhenOfferedAndChecksTheCertificate) {
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.Memo->toPlainText(), QStringLiteral("报告"));
     EXPECT_TRUE(sink.messages().empty());
+}
+
+TEST(BugreportLogin, LogsInWithTheAccountWhenTheServerAsks) {
+    for (const bool rightPassword : {true, false}) {
+        SCOPED_TRACE(rightPassword);
+        SmtpSink sink(SmtpSink::Options{false, kAccount, rightPassword ? kPassword : "other"});
+        ASSERT_TRUE(sink.running());
+        SettingsFolder settings;
+        settings.writeReport(QStringLiteral("smtp://127.0.0.1:%1").arg(sink.port()));
+        TFormBugreport form;
+        form.show();
+        QSignalSpy finished(&form, &TFormBugreport::reportFinished);
+        QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return finished.count() > 0; }, 45000));
+        const QString error = finished.first().first().toString();
+        EXPECT_EQ(error.isEmpty(), rightPassword) << error.toStdString();
+        EXPECT_EQ(sink.messages().size(), rightPassword ? 1u : 0u);
+        EXPECT_FALSE(error.contains(kPassword));
+        EXPECT_EQ(form.isVisible(), !rightPassword);
+    }
 }
 
 TEST_F(Bugreport, WithoutAnAccountNothingIsSentAndTheTextStays) {

@@ -8,9 +8,9 @@
 
 namespace lanmo::feedback::testing {
 
-SmtpSink::SmtpSink(bool startTls) {
+SmtpSink::SmtpSink(const Options& options) {
     QStringList arguments{QStringLiteral(LANMO_SMTP_SINK), folder_.path()};
-    if (startTls) {
+    if (options.startTls) {
         const QString cert = folder_.filePath(QStringLiteral("cert.pem"));
         const QString key = folder_.filePath(QStringLiteral("key.pem"));
         QProcess openssl;
@@ -19,8 +19,10 @@ SmtpSink::SmtpSink(bool startTls) {
                        "/CN=127.0.0.1", "-keyout", key, "-out", cert});
         if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
             return;
-        arguments << cert << key;
+        arguments << "--tls" << cert << key;
     }
+    if (!options.login.isEmpty())
+        arguments << "--auth" << options.login << options.password;
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!process_.waitForStarted(10000))

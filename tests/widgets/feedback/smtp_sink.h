@@ -12,9 +12,15 @@ namespace lanmo::feedback::testing {
 // message it receives shows up as one parsed record.
 class SmtpSink {
 public:
-    // With startTls, the server offers STARTTLS with a self-signed
-    // certificate and refuses mail sent without it.
-    explicit SmtpSink(bool startTls = false);
+    struct Options {
+        // Offer STARTTLS with a self-signed certificate; no mail without it.
+        bool startTls = false;
+        // Demand a login with exactly these, when not empty.
+        QString login;
+        QString password;
+    };
+    SmtpSink() : SmtpSink(Options{}) {}
+    explicit SmtpSink(const Options& options);
     ~SmtpSink();
     SmtpSink(const SmtpSink&) = delete;
     SmtpSink& operator=(const SmtpSink&) = delete;

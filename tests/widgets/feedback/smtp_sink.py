@@ -2,8 +2,9 @@
 """An SMTP peer for tests: accepts every message on 127.0.0.1 and writes what
 it received, parsed, as one JSON file per message into the given folder.
 Prints "port N" once it listens; stops when its standard input closes.
-With a certificate and key file after the folder it offers STARTTLS and
-accepts no mail without it."""
+Options after the folder:
+  --tls CERT KEY      offer STARTTLS and take no mail without it
+  --auth USER PASS    demand a login (also in the clear) with exactly these"""
 import base64
 import email
 import json
@@ -14,6 +15,7 @@ import sys
 from email import policy
 
 from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult, LoginPassword
 
 
 class Sink:
@@ -62,12 +64,22 @@ def free_port():
 
 
 def main():
-    tls = {}
-    if len(sys.argv) > 3:
-        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
-        context.load_cert_chain(sys.argv[2], sys.argv[3])
-        tls = {"tls_context": context, "require_starttls": True}
-    controller = Controller(Sink(sys.argv[1]), hostname="127.0.0.1", port=free_port(), **tls)
+    folder, options = sys.argv[1], sys.argv[2:]
+    parameters = {}
+    while options:
+        if options[0] == "--tls":
+            context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+            context.load_cert_chain(options[1], options[2])
+            parameters.update(tls_context=context, require_starttls=True)
+        elif options[0] == "--auth":
+            expected = LoginPassword(options[1].encode(), options[2].encode())
+
+            def check(server, session, envelope, mechanism, data, expected=expected):
+                return AuthResult(success=data == expected, handled=False)
+
+            parameters.update(authenticator=check, auth_required=True, auth_require_tls=False)
+        options = options[3:]
+    controller = Controller(Sink(folder), hostname="127.0.0.1", port=free_port(), **parameters)
     controller.start()
     print("port %d" % controller.port, flush=True)
     sys.stdin.read()
