@@ -14,9 +14,9 @@ RecognitionEngine::RecognitionEngine(const std::string& modelPath)
 
 RecognitionEngine::~RecognitionEngine() = default;
 
-std::vector<std::string> RecognitionEngine::Recognize(const std::vector<InkPoint>& points,
-                                                      const StrokeEnds& ends,
-                                                      std::size_t nbest) const {
+std::vector<RecognitionEngine::Candidate>
+RecognitionEngine::Classify(const std::vector<InkPoint>& points, const StrokeEnds& ends,
+                            std::size_t nbest) const {
     std::unique_ptr<zinnia::Character> character(zinnia::Character::create());
     character->set_width(kPadSize);
     character->set_height(kPadSize);
@@ -26,14 +26,23 @@ std::vector<std::string> RecognitionEngine::Recognize(const std::vector<InkPoint
             ++stroke;
         character->add(stroke, points[i].x, points[i].y);
     }
-    std::vector<std::string> candidates;
+    std::vector<Candidate> candidates;
     std::lock_guard lock(mutex_);
     std::unique_ptr<zinnia::Result> result(recognizer_->classify(*character, nbest));
     if (!result)
         return candidates;
     for (std::size_t i = 0; i < result->size(); ++i)
-        candidates.emplace_back(result->value(i));
+        candidates.push_back({result->value(i), result->score(i)});
     return candidates;
+}
+
+std::vector<std::string> RecognitionEngine::Recognize(const std::vector<InkPoint>& points,
+                                                      const StrokeEnds& ends,
+                                                      std::size_t nbest) const {
+    std::vector<std::string> characters;
+    for (Candidate& candidate : Classify(points, ends, nbest))
+        characters.push_back(std::move(candidate.character));
+    return characters;
 }
 
 std::string DefaultModelPath() {

@@ -24,6 +24,13 @@ public:
     RecognitionEngine(const RecognitionEngine&) = delete;
     RecognitionEngine& operator=(const RecognitionEngine&) = delete;
 
+    struct Candidate {
+        std::string character; // UTF-8
+        float score = 0;
+    };
+    // Up to `nbest` candidates, best first.
+    std::vector<Candidate> Classify(const std::vector<InkPoint>& points, const StrokeEnds& ends,
+                                    std::size_t nbest) const;
     // Up to `nbest` candidates, best first, each one character in UTF-8.
     std::vector<std::string> Recognize(const std::vector<InkPoint>& points, const StrokeEnds& ends,
                                        std::size_t nbest) const;

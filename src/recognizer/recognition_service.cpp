@@ -2,6 +2,7 @@
 
 #include "recognizer/reply.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
 #include <microhttpd.h>
@@ -111,9 +112,47 @@ ServiceReply RecognitionHandler::Handle(std::string_view method, std::string_vie
     const auto ink = ParseRecognitionRequest(body);
     if (!ink)
         return ServiceReply{};
-    const StrokeEnds ends = boundaries_.Recover(*ink);
+    const auto recovered = boundaries_.Recover(*ink);
+    // Several strokes and none known: earlier requests went missing, so the
+    // gap rule's guess is all there is; let the model check it. (A first
+    // stroke, the usual unknown ink, is left alone.)
+    const bool missedEarlierInk = recovered.knownPoints == 0 && recovered.ends.size() >= 2;
+    const StrokeEnds ends =
+        missedEarlierInk ? SearchStrokeEnds(*ink, recovered.ends) : recovered.ends;
     return ServiceReply{
         200, FormatRecognitionReply(engine_.Recognize(ink->points, ends, kReplyCandidates))};
+}
+
+StrokeEnds RecognitionHandler::SearchStrokeEnds(const FlatInk& ink, const StrokeEnds& byGaps) {
+    // Nothing known about this ink: strokes that begin close to where the last
+    // one ended look like one stroke to the gap rule. Try splitting at the next
+    // largest jumps as well, and keep what the model is most sure of.
+    const auto lesser = LesserGaps(ink.points, 0, ink.points.size(), byGaps, kSplitsToTry);
+    if (lesser.empty())
+        return byGaps;
+    auto topScore = [this, &ink](const StrokeEnds& ends) {
+        const auto best = engine_.Classify(ink.points, ends, 1);
+        return best.empty() ? -1e30f : best.front().score;
+    };
+    StrokeEnds best = byGaps;
+    float bestScore = topScore(byGaps);
+    StrokeEnds cumulative = byGaps;
+    for (std::size_t position : lesser) {
+        StrokeEnds single = byGaps;
+        single.insert(std::upper_bound(single.begin(), single.end(), position), position);
+        cumulative.insert(std::upper_bound(cumulative.begin(), cumulative.end(), position),
+                          position);
+        for (const StrokeEnds* candidate : {&single, &cumulative}) {
+            const float score = topScore(*candidate);
+            if (score > bestScore) {
+                bestScore = score;
+                best = *candidate;
+            }
+        }
+    }
+    if (best != byGaps)
+        boundaries_.Correct(ink, best);
+    return best;
 }
 
 RecognitionService::RecognitionService(const std::string& address, const std::string& modelPath)

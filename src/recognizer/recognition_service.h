@@ -30,6 +30,10 @@ public:
     ServiceReply Handle(std::string_view method, std::string_view path, std::string_view body);
 
 private:
+    // Further jumps tried as stroke starts when no earlier ink is known.
+    static constexpr std::size_t kSplitsToTry = 3;
+    StrokeEnds SearchStrokeEnds(const FlatInk& ink, const StrokeEnds& byGaps);
+
     RecognitionEngine engine_;
     StrokeBoundaryCache boundaries_;
 };

@@ -8,6 +8,8 @@ namespace {
 
 constexpr double kMinGap = 12.0;
 constexpr double kGapToMedianStep = 2.5;
+constexpr double kMinLesserGap = 6.0;
+constexpr double kLesserGapToMedianStep = 1.5;
 
 double Distance(InkPoint a, InkPoint b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -49,6 +51,29 @@ void SplitByGaps(const std::vector<InkPoint>& points, std::size_t from, std::siz
     ends.push_back(to);
 }
 
+std::vector<std::size_t> LesserGaps(const std::vector<InkPoint>& points, std::size_t from,
+                                    std::size_t to, const StrokeEnds& ends, std::size_t limit) {
+    std::vector<std::pair<double, std::size_t>> jumps;
+    std::vector<double> steps;
+    for (std::size_t i = from + 1; i < to; ++i)
+        steps.push_back(Distance(points[i - 1], points[i]));
+    if (steps.size() < 2)
+        return {};
+    auto mid = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
+    std::nth_element(steps.begin(), mid, steps.end());
+    const double floor = std::max(kMinLesserGap, kLesserGapToMedianStep * *mid);
+    for (std::size_t i = from + 1; i < to; ++i) {
+        const double jump = Distance(points[i - 1], points[i]);
+        if (jump > floor && std::find(ends.begin(), ends.end(), i) == ends.end())
+            jumps.push_back({jump, i});
+    }
+    std::sort(jumps.begin(), jumps.end(), std::greater<>());
+    std::vector<std::size_t> positions;
+    for (std::size_t k = 0; k < jumps.size() && k < limit; ++k)
+        positions.push_back(jumps[k].second);
+    return positions;
+}
+
 StrokeBoundaryCache::StrokeBoundaryCache(std::size_t maxEntries, std::size_t maxTextBytes)
     : maxEntries_(std::max<std::size_t>(maxEntries, 1)), maxTextBytes_(maxTextBytes) {}
 
@@ -57,7 +82,7 @@ std::size_t StrokeBoundaryCache::size() const {
     return lru_.size();
 }
 
-StrokeEnds StrokeBoundaryCache::Recover(const FlatInk& ink) {
+StrokeBoundaryCache::Recovered StrokeBoundaryCache::Recover(const FlatInk& ink) {
     std::lock_guard lock(mutex_);
     StrokeEnds ends;
     auto found = FindLongestPrefix(ink);
@@ -71,7 +96,14 @@ StrokeEnds StrokeBoundaryCache::Recover(const FlatInk& ink) {
     SplitByGaps(ink.points, known, ink.points.size(), ends);
     if (!exact)
         Remember(ink.text, ends);
-    return ends;
+    return {ends, known};
+}
+
+void StrokeBoundaryCache::Correct(const FlatInk& ink, const StrokeEnds& ends) {
+    std::lock_guard lock(mutex_);
+    auto found = FindLongestPrefix(ink);
+    if (found != lru_.end() && found->text.size() == ink.text.size())
+        found->ends = ends;
 }
 
 StrokeBoundaryCache::Lru::iterator StrokeBoundaryCache::FindLongestPrefix(const FlatInk& ink) {

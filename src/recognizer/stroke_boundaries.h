@@ -20,6 +20,12 @@ using StrokeEnds = std::vector<std::size_t>;
 void SplitByGaps(const std::vector<InkPoint>& points, std::size_t from, std::size_t to,
                  StrokeEnds& ends);
 
+// Positions where a further stroke may begin in points [from, to): the
+// largest jumps that the gap rule kept inside a stroke but that stand out
+// from the steps around them, largest first, at most `limit`.
+std::vector<std::size_t> LesserGaps(const std::vector<InkPoint>& points, std::size_t from,
+                                    std::size_t to, const StrokeEnds& ends, std::size_t limit);
+
 // The pad re-sends all earlier strokes with every new one, and every request
 // ends at a stroke end. Remembering the inks of earlier requests therefore
 // gives exact boundaries for the prefix; only the unknown tail is guessed.
@@ -29,8 +35,14 @@ public:
     explicit StrokeBoundaryCache(std::size_t maxEntries = 4096,
                                  std::size_t maxTextBytes = 8u << 20);
 
+    struct Recovered {
+        StrokeEnds ends;
+        std::size_t knownPoints = 0; // points whose boundaries came from an earlier ink
+    };
     // Stroke ends of `ink` (its text and parsed points), recorded for later.
-    StrokeEnds Recover(const FlatInk& ink);
+    Recovered Recover(const FlatInk& ink);
+    // Replaces the recorded ends of `ink`, after a better guess.
+    void Correct(const FlatInk& ink, const StrokeEnds& ends);
 
     std::size_t size() const;
 

@@ -54,15 +54,17 @@ TEST(StrokeBoundaryCache, EarlierRequestGivesExactBoundariesTheGapRuleMisses) {
     const std::string both = "type=1&wd=" + InkText({kHorizontal, kJoined});
     {
         StrokeBoundaryCache cold;
-        EXPECT_EQ(cold.Recover(Parse(both)), (StrokeEnds{8})) << "gap rule alone cannot see it";
+        EXPECT_EQ(cold.Recover(Parse(both)).ends, (StrokeEnds{8}))
+            << "gap rule alone cannot see it";
     }
-    EXPECT_EQ(cache.Recover(Parse(first)), (StrokeEnds{5}));
-    EXPECT_EQ(cache.Recover(Parse(both)), (StrokeEnds{5, 8}));
+    EXPECT_EQ(cache.Recover(Parse(first)).ends, (StrokeEnds{5}));
+    EXPECT_EQ(cache.Recover(Parse(both)).ends, (StrokeEnds{5, 8}));
     // A third stroke builds on the second request, not only the first.
     const std::string three = "type=1&wd=" + InkText({kHorizontal, kJoined, kVertical});
-    EXPECT_EQ(cache.Recover(Parse(three)), (StrokeEnds{5, 8, 13}));
+    EXPECT_EQ(cache.Recover(Parse(three)).ends, (StrokeEnds{5, 8, 13}));
+    EXPECT_EQ(cache.Recover(Parse(three)).knownPoints, 13u);
     // The same ink again is answered the same way.
-    EXPECT_EQ(cache.Recover(Parse(both)), (StrokeEnds{5, 8}));
+    EXPECT_EQ(cache.Recover(Parse(both)).ends, (StrokeEnds{5, 8}));
 }
 
 TEST(StrokeBoundaryCache, PrefixMustEndAtAPoint) {
@@ -70,7 +72,7 @@ TEST(StrokeBoundaryCache, PrefixMustEndAtAPoint) {
     // "1a2" is a text prefix of "1a23a5a6" but not an ink prefix: (1, 2) is
     // not the first point of (1, 23), (5, 6).
     cache.Recover(Parse("type=1&wd=1a2"));
-    EXPECT_EQ(cache.Recover(Parse("type=1&wd=1a23a5a6")), (StrokeEnds{2}));
+    EXPECT_EQ(cache.Recover(Parse("type=1&wd=1a23a5a6")).ends, (StrokeEnds{2}));
 }
 
 TEST(StrokeBoundaryCache, StaysWithinItsBounds) {
@@ -79,11 +81,31 @@ TEST(StrokeBoundaryCache, StaysWithinItsBounds) {
         cache.Recover(Parse("type=1&wd=" + std::to_string(i) + "a1"));
     EXPECT_EQ(cache.size(), 3u);
     // The oldest inks are gone: a follow-up of ink 0 falls back to the gap rule.
-    EXPECT_EQ(cache.Recover(Parse("type=1&wd=0a1a1a1")), (StrokeEnds{2}));
-    EXPECT_EQ(cache.Recover(Parse("type=1&wd=9a1a9a2")), (StrokeEnds{1, 2}));
+    EXPECT_EQ(cache.Recover(Parse("type=1&wd=0a1a1a1")).ends, (StrokeEnds{2}));
+    EXPECT_EQ(cache.Recover(Parse("type=1&wd=9a1a9a2")).ends, (StrokeEnds{1, 2}));
 
     StrokeBoundaryCache small(100, 12);
     small.Recover(Parse("type=1&wd=1a1a2a2"));
     small.Recover(Parse("type=1&wd=3a3a4a4"));
     EXPECT_EQ(small.size(), 1u);
+}
+
+TEST(LesserGaps, OffersTheLargestJumpsTheGapRuleKeptLargestFirst) {
+    std::vector<InkPoint> points = kHorizontal;
+    points.insert(points.end(), kJoined.begin(), kJoined.end());
+    // Steps of about 20 px; the joined stroke starts 3 px away: no candidate.
+    EXPECT_TRUE(LesserGaps(points, 0, points.size(), {8}, 3).empty());
+    const std::vector<InkPoint> steps{{10, 10}, {13, 10}, {16, 10}, {26, 10}, {29, 10},
+                                      {32, 10}, {40, 10}, {43, 10}, {46, 10}};
+    EXPECT_EQ(LesserGaps(steps, 0, steps.size(), {9}, 3), (std::vector<std::size_t>{3, 6}));
+    EXPECT_EQ(LesserGaps(steps, 0, steps.size(), {3, 9}, 1), (std::vector<std::size_t>{6}));
+}
+
+TEST(StrokeBoundaryCache, CorrectedEndsAreWhatLaterInksBuildOn) {
+    StrokeBoundaryCache cache;
+    const std::string both = "type=1&wd=" + InkText({kHorizontal, kJoined});
+    EXPECT_EQ(cache.Recover(Parse(both)).knownPoints, 0u);
+    cache.Correct(Parse(both), {5, 8});
+    const std::string three = "type=1&wd=" + InkText({kHorizontal, kJoined, kVertical});
+    EXPECT_EQ(cache.Recover(Parse(three)).ends, (StrokeEnds{5, 8, 13}));
 }
