@@ -116,9 +116,9 @@ void THTTPData::HTTPInitialize(void* HTTP, curl_slist*& headers) {
 void THTTPData::GetWebAndCookie(const QString& charset) {
     if (URL.isEmpty())
         return;
-    // Declared first so that the client outlives the completion action.
-    std::unique_ptr<CURL, CurlDeleter> http(curl_easy_init());
+    // Both outlive the completion action; the header list outlives the client.
     std::unique_ptr<curl_slist, HeaderListDeleter> headers;
+    std::unique_ptr<CURL, CurlDeleter> http(curl_easy_init());
     WebSrc.clear();
     WebSrcStream.clear();
     ResponseCode = 0;
