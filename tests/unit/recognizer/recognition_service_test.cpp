@@ -114,6 +114,12 @@ TEST_F(RecognitionServiceTest, BadRequestsGet400AndNothingElse) {
         EXPECT_EQ(reply.body, "") << method;
     }
     EXPECT_EQ(Post(url + "other", "type=1&wd=1a2").status, 404);
+    // The most a pad can send is served; one byte more than that is refused.
+    std::string full = "type=1&wd=";
+    for (std::size_t i = 0; i < kMaxInkPoints; ++i)
+        full += i == 0 ? "182a182" : "a182a182";
+    EXPECT_EQ(full.size(), kMaxRequestBody - 1);
+    EXPECT_EQ(Post(url, full).status, 200);
     // More than a pad could ever send is refused without being kept.
     EXPECT_EQ(Post(url, "type=1&wd=" + std::string(kMaxRequestBody, '1')).status, 400);
 }
