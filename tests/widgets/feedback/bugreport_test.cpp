@@ -254,6 +254,20 @@ TEST_F(Bugreport, CancelAndEscapeCloseWithoutSending) {
     EXPECT_TRUE(sink.messages().empty());
 }
 
+TEST(ReportSettingsFile, IncompleteOrHeaderBreakingAccountsCountAsMissing) {
+    SettingsFolder folder;
+    folder.writeReport(QStringLiteral("smtp://127.0.0.1:25"));
+    ASSERT_TRUE(LoadReportSettings().has_value());
+    EXPECT_EQ(LoadReportSettings()->Password, kPassword);
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "lanmo", "lanmo");
+    settings.setValue("report/account", "a@b.c\r\nBcc: other@example.org");
+    settings.sync();
+    EXPECT_FALSE(LoadReportSettings().has_value());
+    settings.remove("report/account");
+    settings.sync();
+    EXPECT_FALSE(LoadReportSettings().has_value());
+}
+
 TEST(ReportMail, SubjectIsTheBracketedLocalTimeAndTheAccount) {
     const QDateTime when(QDate(2012, 7, 3), QTime(14, 5, 9));
     EXPECT_EQ(ReportSubject(when, "a@b.c"), QStringLiteral("[2012-07-03-14-05-09]a@b.c"));
