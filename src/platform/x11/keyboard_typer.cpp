@@ -70,17 +70,14 @@ void KeyboardTyper::ReadKeymap() {
         if (unshifted != NoSymbol && !spare)
             layout_.try_emplace(unshifted, static_cast<KeyCode>(code));
     }
-    // A layout switch may have rewritten our keycodes: believe the server.
-    std::erase_if(spares_, [this](Spare& spare) {
+    // Believe the server: a layout switch may have cleared our keycodes, and
+    // another program may borrow a free one for a while.
+    for (Spare& spare : spares_) {
         const KeySym now = keymap_[(spare.code - minKeycode_) * keysymsPerKeycode_];
-        if (now != spare.bound && now != NoSymbol)
-            return true; // taken by someone else; no longer ours to restore
-        spare.bound = now;
-        return false;
-    });
-    spareCodes_.clear();
-    for (const Spare& spare : spares_)
-        spareCodes_.push_back(spare.code);
+        spare.foreign = now != NoSymbol && now != spare.bound;
+        if (now == NoSymbol || spare.foreign)
+            spare.bound = NoSymbol;
+    }
 }
 
 void KeyboardTyper::ReadKeymapIfChangedByOthers() {
@@ -90,10 +87,13 @@ void KeyboardTyper::ReadKeymapIfChangedByOthers() {
         const XMappingEvent& mapping = event.xmapping;
         if (mapping.request != MappingKeyboard)
             continue;
-        const bool oneOfOurs =
-            mapping.count == 1 && std::find(spareCodes_.begin(), spareCodes_.end(),
-                                            mapping.first_keycode) != spareCodes_.end();
-        changed = changed || !oneOfOurs;
+        const auto own = ownChangesInFlight_.find(static_cast<KeyCode>(mapping.first_keycode));
+        if (mapping.count == 1 && own != ownChangesInFlight_.end()) {
+            if (--own->second == 0)
+                ownChangesInFlight_.erase(own);
+        } else {
+            changed = true;
+        }
     }
     if (changed)
         ReadKeymap();
@@ -118,18 +118,21 @@ KeyCode KeyboardTyper::BoundKeycode(KeySym keysym, Clock::time_point now) {
 KeyboardTyper::Spare* KeyboardTyper::LeastRecentlyUsedIdle(Clock::time_point now) {
     Spare* best = nullptr;
     for (Spare& spare : spares_)
-        if (now - spare.lastUsed >= kRebindIdle && (!best || spare.lastUsed < best->lastUsed))
+        if (!spare.foreign && now - spare.lastUsed >= kRebindIdle &&
+            (!best || spare.lastUsed < best->lastUsed))
             best = &spare;
     return best;
 }
 
-void KeyboardTyper::WaitForIdleSpare() {
-    if (spares_.empty())
-        return;
-    const auto oldest =
-        std::min_element(spares_.begin(), spares_.end(),
-                         [](const Spare& a, const Spare& b) { return a.lastUsed < b.lastUsed; });
+bool KeyboardTyper::WaitForIdleSpare() {
+    const Spare* oldest = nullptr;
+    for (const Spare& spare : spares_)
+        if (!spare.foreign && (!oldest || spare.lastUsed < oldest->lastUsed))
+            oldest = &spare;
+    if (!oldest)
+        return false;
     std::this_thread::sleep_until(oldest->lastUsed + kRebindIdle);
+    return true;
 }
 
 void KeyboardTyper::Type(std::u32string_view text) {
@@ -144,13 +147,13 @@ void KeyboardTyper::Type(std::u32string_view text) {
         KeyCode code = BoundKeycode(keysym, Clock::now());
         if (!code) {
             Spare* spare = LeastRecentlyUsedIdle(Clock::now());
-            if (!spare && !spares_.empty()) {
+            if (!spare) {
                 // More new characters than idle keycodes: type what is bound,
                 // then wait until a keycode may be rebound.
                 Send(bindings, presses);
                 presses.clear();
-                WaitForIdleSpare();
-                spare = LeastRecentlyUsedIdle(Clock::now());
+                if (WaitForIdleSpare())
+                    spare = LeastRecentlyUsedIdle(Clock::now());
             }
             if (!spare)
                 continue; // no spare keycode on this server at all
@@ -174,6 +177,7 @@ void KeyboardTyper::Send(std::vector<Spare*>& bindings, const std::vector<KeyCod
             if (keysymsPerKeycode_ > 1)
                 keysyms[1] = spare->bound;
             XChangeKeyboardMapping(display_, spare->code, keysymsPerKeycode_, keysyms.data(), 1);
+            ++ownChangesInFlight_[spare->code];
             std::copy(keysyms.begin(), keysyms.end(),
                       keymap_.begin() + (spare->code - minKeycode_) * keysymsPerKeycode_);
         }
@@ -213,7 +217,7 @@ void KeyboardTyper::RestoreSpareKeycodes() {
     ErrorTrap trap(display_);
     std::vector<KeySym> none(static_cast<std::size_t>(keysymsPerKeycode_), NoSymbol);
     for (Spare& spare : spares_) {
-        if (spare.bound == NoSymbol)
+        if (spare.bound == NoSymbol || spare.foreign)
             continue;
         XChangeKeyboardMapping(display_, spare.code, keysymsPerKeycode_, none.data(), 1);
         spare.bound = NoSymbol;

@@ -55,15 +55,16 @@ public:
 private:
     struct Spare {
         KeyCode code;
-        KeySym bound;
+        KeySym bound; // our keysym on it, or NoSymbol
         Clock::time_point lastUsed;
+        bool foreign = false; // another program bound it meanwhile (xdotool does)
     };
 
     void ReadKeymap();
     void ReadKeymapIfChangedByOthers();
     KeyCode BoundKeycode(KeySym keysym, Clock::time_point now);
     Spare* LeastRecentlyUsedIdle(Clock::time_point now);
-    void WaitForIdleSpare();
+    bool WaitForIdleSpare();
     void Send(std::vector<Spare*>& bindings, const std::vector<KeyCode>& presses);
 
     Display* display_;
@@ -74,6 +75,9 @@ private:
     std::unordered_map<KeySym, KeyCode> layout_; // unshifted keysyms of non-spare keys
     std::vector<Spare> spares_;
     std::vector<KeyCode> spareCodes_;
+    // Our own keymap changes whose MappingNotify has not come back yet; any
+    // other notification means someone else changed the map.
+    std::unordered_map<KeyCode, int> ownChangesInFlight_;
 };
 
 } // namespace lanmo::platform::x11

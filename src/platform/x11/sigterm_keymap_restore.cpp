@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace lanmo::platform::x11 {
@@ -15,6 +17,7 @@ namespace {
 int restoreFd = -1;
 const unsigned char* restoreBytes = nullptr;
 std::size_t restoreLength = 0;
+std::size_t restoreSkip = 0; // bytes left of an event Drain read only in part
 struct sigaction previousAction {};
 
 void OnSigterm(int signal, siginfo_t* info, void* context) {
@@ -27,6 +30,34 @@ void OnSigterm(int signal, siginfo_t* info, void* context) {
         if (written <= 0)
             break;
         done += static_cast<std::size_t>(written);
+    }
+    // Wait for the reply to the trailing GetInputFocus: the server has then
+    // applied the requests. Leaving earlier (with its events unread) would
+    // reset the connection and could lose them.
+    if (done == restoreLength) {
+        unsigned char reply[32];
+        std::size_t have = 0;
+        std::size_t skip = restoreSkip;
+        pollfd readable{restoreFd, POLLIN, 0};
+        while (::poll(&readable, 1, 1000) > 0) {
+            unsigned char discard[32];
+            const ssize_t got = skip ? ::read(restoreFd, discard, std::min(skip, sizeof discard))
+                                     : ::read(restoreFd, reply + have, sizeof reply - have);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            if (skip) {
+                skip -= static_cast<std::size_t>(got);
+                continue;
+            }
+            have += static_cast<std::size_t>(got);
+            if (have < sizeof reply)
+                continue;
+            if (reply[0] == 1) // a reply, not an event or error
+                break;
+            have = 0;
+        }
     }
     restoreLength = 0; // once is enough
     errno = savedErrno;
@@ -48,7 +79,7 @@ template <typename T> void Append(std::vector<unsigned char>& out, T value) {
 }
 
 // Core ChangeKeyboardMapping requests (opcode 100) setting each run of
-// consecutive keycodes to NoSymbol.
+// consecutive keycodes to NoSymbol, then a request with a reply.
 std::vector<unsigned char> EncodeRestore(std::vector<KeyCode> keycodes, int perKeycode) {
     std::sort(keycodes.begin(), keycodes.end());
     std::vector<unsigned char> out;
@@ -66,6 +97,9 @@ std::vector<unsigned char> EncodeRestore(std::vector<KeyCode> keycodes, int perK
             Append<std::uint32_t>(out, 0);
         i += run;
     }
+    Append<std::uint8_t>(out, 43); // GetInputFocus, only for its reply
+    Append<std::uint8_t>(out, 0);
+    Append<std::uint16_t>(out, 1);
     return out;
 }
 
@@ -92,6 +126,21 @@ SigtermKeymapRestore::SigtermKeymapRestore(const std::string& displayName,
     installed_ = ::sigaction(SIGTERM, &action, &previousAction) == 0;
     if (!installed_)
         restoreFd = -1;
+}
+
+void SigtermKeymapRestore::Drain() {
+    if (!installed_)
+        return;
+    unsigned char buffer[4096];
+    while (true) {
+        const ssize_t got = ::recv(restoreFd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got <= 0)
+            break;
+        // Every event is 32 bytes: remember how much of a split one is left.
+        const std::size_t n = static_cast<std::size_t>(got);
+        const std::size_t fromSplit = std::min(n, restoreSkip);
+        restoreSkip = (32 - (n - fromSplit) % 32) % 32 + (restoreSkip - fromSplit);
+    }
 }
 
 SigtermKeymapRestore::~SigtermKeymapRestore() {

@@ -5,7 +5,8 @@
 //
 // Xlib may not be called from a signal handler, so the requests are encoded
 // beforehand and written, with write(2) alone, on a second connection kept
-// idle for this purpose. The previous SIGTERM disposition runs afterwards
+// idle for this purpose; the handler waits (at most a second) for the
+// server to confirm. The previous SIGTERM disposition runs afterwards
 // (by default the process ends).
 
 #include <X11/Xlib.h>
@@ -25,6 +26,9 @@ public:
     SigtermKeymapRestore& operator=(const SigtermKeymapRestore&) = delete;
 
     bool Installed() const { return installed_; }
+    // Reads away the events the server sends to every client (one per
+    // keymap change), so that they do not pile up on the idle connection.
+    void Drain();
 
 private:
     Display* display_ = nullptr;

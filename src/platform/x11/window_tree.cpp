@@ -28,6 +28,8 @@ std::optional<std::vector<Window>> WindowAndAncestors(Display* display, Window w
         if (window == root)
             break;
         chain.push_back(window);
+        if (parent == root)
+            break;
         window = parent;
     }
     return chain;
@@ -72,12 +74,16 @@ bool HasProperty(Display* display, Window window, Atom property) {
 
 Window ClientOf(Display* display, const Atoms& atoms, Window window) {
     const auto chain = WindowAndAncestors(display, window);
-    if (!chain || chain->empty())
+    return chain ? ClientOf(display, atoms, *chain) : 0;
+}
+
+Window ClientOf(Display* display, const Atoms& atoms, const std::vector<Window>& chain) {
+    if (chain.empty())
         return 0;
-    for (const Window w : *chain)
+    for (const Window w : chain)
         if (HasProperty(display, w, atoms.wmState))
             return w;
-    return chain->back();
+    return chain.back();
 }
 
 std::optional<Window> TrustedActiveWindow(Display* display, const Atoms& atoms) {

@@ -31,6 +31,8 @@ std::optional<unsigned long> ReadProperty32(Display* display, Window window, Ato
 // The top-level client the window belongs to: the nearest window carrying
 // WM_STATE, else the child of the root; 0 when the window is gone.
 Window ClientOf(Display* display, const Atoms& atoms, Window window);
+// The same for a chain from WindowAndAncestors.
+Window ClientOf(Display* display, const Atoms& atoms, const std::vector<Window>& chain);
 
 // _NET_ACTIVE_WINDOW (0 for none) when a window manager is running, that is
 // when _NET_SUPPORTING_WM_CHECK names a live window that names itself; nullopt

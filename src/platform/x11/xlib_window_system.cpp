@@ -80,43 +80,55 @@ XlibWindowSystem::~XlibWindowSystem() {
 
 void XlibWindowSystem::SetOwnWindows(std::vector<unsigned long> windows) {
     ownWindows_ = std::move(windows);
+    classified_.clear();
 }
 
 std::vector<unsigned char> XlibWindowSystem::SpareKeycodes() const {
     return {typer_->SpareKeycodes().begin(), typer_->SpareKeycodes().end()};
 }
 
-bool XlibWindowSystem::IsOwn(Window window) {
-    const auto chain = WindowAndAncestors(display_.get(), window);
-    if (!chain)
-        return false;
-    const auto pid = static_cast<unsigned long>(::getpid());
-    for (const Window w : *chain) {
-        if (std::find(ownWindows_.begin(), ownWindows_.end(), w) != ownWindows_.end())
-            return true;
-        if (ReadProperty32(display_.get(), w, atoms_.netWmPid, XA_CARDINAL) == pid)
-            return true;
+const XlibWindowSystem::WindowClass& XlibWindowSystem::Classify(Window window) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - classifiedAt_ > std::chrono::milliseconds(100)) {
+        classified_.clear();
+        classifiedAt_ = now;
     }
-    return false;
+    if (const auto found = classified_.find(window); found != classified_.end())
+        return found->second;
+
+    WindowClass result;
+    const auto chain = WindowAndAncestors(display_.get(), window);
+    if (chain && !chain->empty()) {
+        result.exists = true;
+        result.client = ClientOf(display_.get(), atoms_, *chain);
+        result.own = std::any_of(chain->begin(), chain->end(), [this](Window w) {
+            return std::find(ownWindows_.begin(), ownWindows_.end(), w) != ownWindows_.end();
+        });
+        if (!result.own)
+            result.own = ReadProperty32(display_.get(), result.client, atoms_.netWmPid,
+                                        XA_CARDINAL) == static_cast<unsigned long>(::getpid());
+    }
+    return classified_[window] = result;
 }
 
 ThreadId XlibWindowSystem::OwnerOf(Window window) {
     if (!window)
         return 0;
-    if (IsOwn(window))
-        return kOwnThread;
-    const Window client = ClientOf(display_.get(), atoms_, window);
-    if (!client)
+    const WindowClass& info = Classify(window);
+    if (!info.exists)
         return 0;
-    const auto id = static_cast<ThreadId>(client);
+    if (info.own)
+        return kOwnThread;
+    const auto id = static_cast<ThreadId>(info.client);
     return id == 0 || id == kOwnThread ? ThreadId{2} : id;
 }
 
 WindowHandle XlibWindowSystem::GetForegroundWindow() {
+    classified_.clear(); // a new send begins: ask the server afresh
     if (const auto active = TrustedActiveWindow(display_.get(), atoms_))
         return *active;
     const Window focus = CurrentInputFocus(display_.get());
-    return focus ? ClientOf(display_.get(), atoms_, focus) : 0;
+    return focus ? Classify(focus).client : 0;
 }
 
 ThreadId XlibWindowSystem::GetWindowThreadProcessId(WindowHandle window) {
@@ -164,15 +176,18 @@ void XlibWindowSystem::DeliverPostedMessages() {
     const Window focus = ForeignFocus();
     if (!focus)
         return;
-    const Window focusClient = ClientOf(display_.get(), atoms_, focus);
-    if (!focusClient || focusClient != ClientOf(display_.get(), atoms_, destination))
-        return;
-    typer_->Type(text);
+    const Window focusClient = Classify(focus).client;
+    const bool inDestination = focusClient && focusClient == Classify(destination).client;
+    classified_.clear();
+    if (inDestination)
+        typer_->Type(text);
+    if (sigtermRestore_)
+        sigtermRestore_->Drain();
 }
 
 Window XlibWindowSystem::ForeignFocus() {
     const Window focus = CurrentInputFocus(display_.get());
-    return focus && !IsOwn(focus) ? focus : 0;
+    return focus && !Classify(focus).own ? focus : 0;
 }
 
 std::uint32_t XlibWindowSystem::MapVirtualKeyW(std::uint32_t code, std::uint32_t mapType) {
@@ -189,6 +204,7 @@ void XlibWindowSystem::keybd_event(std::uint8_t virtualKey, std::uint8_t, std::u
     if (keysym == NoSymbol)
         return;
     if ((flags & kKeyEventKeyUp) == 0) {
+        classified_.clear();
         if (ForeignFocus() && typer_->PressLayoutKey(keysym, true))
             pressedKeys_.insert(virtualKey);
     } else if (pressedKeys_.erase(virtualKey) > 0) {

@@ -8,8 +8,10 @@
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window_system.h"
 
+#include <chrono>
 #include <cstddef>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -38,7 +40,14 @@ public:
     void DeliverPostedMessages() override;
 
 private:
-    bool IsOwn(Window window);
+    struct WindowClass {
+        bool exists = false;
+        bool own = false;
+        Window client = 0; // the top-level client window it belongs to
+    };
+    // Cached for the few milliseconds of one send: the same windows are
+    // asked about several times in a row.
+    const WindowClass& Classify(Window window);
     ThreadId OwnerOf(Window window);
     // The input focus when keys may be sent to it: a real window, not ours.
     Window ForeignFocus();
@@ -52,6 +61,8 @@ private:
     WindowHandle pendingWindow_ = 0;
     std::u16string pendingText_;
     std::set<std::uint8_t> pressedKeys_;
+    std::map<Window, WindowClass> classified_;
+    std::chrono::steady_clock::time_point classifiedAt_;
 };
 
 } // namespace lanmo::platform::x11

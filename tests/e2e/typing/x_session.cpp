@@ -176,10 +176,19 @@ Window XSession::FindClient(const std::string& wmClass) {
 }
 
 Window XSession::WaitForActive(const std::string& wmClass) {
+    // A window manager may decline to focus a new window (focus stealing
+    // prevention, a user time of 0): then activate it, as a click would.
     Window client = 0;
+    auto lastTry = std::chrono::steady_clock::now();
     WaitFor([&] {
         client = FindClient(wmClass);
-        return client && ActiveWindow() == client && FocusClient() == client;
+        if (client && ActiveWindow() == client && FocusClient() == client)
+            return true;
+        if (client && std::chrono::steady_clock::now() - lastTry > 1s) {
+            Activate(client);
+            lastTry = std::chrono::steady_clock::now();
+        }
+        return false;
     });
     return client;
 }

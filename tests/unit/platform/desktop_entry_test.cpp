@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace lanmo::platform {
 namespace {
@@ -156,6 +157,24 @@ TEST_F(Home, MalformedSchemeIsRefusedBeforeAnythingIsWritten) {
     EXPECT_THROW(services.RegisterUrlProtocol("../evil", "/usr/bin/lanmo"), std::invalid_argument);
     EXPECT_FALSE(fs::exists(root / "data"));
     EXPECT_FALSE(fs::exists(root / "config"));
+}
+
+TEST_F(Home, OpenInShellPassesTheTargetAsOneArgumentWithoutAShell) {
+    // A stand-in xdg-open that records its arguments, one a line.
+    const fs::path bin = root / "bin";
+    Write(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args\"\n");
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", bin.c_str(), 1);
+    const std::string target = "http://x.test/?a=1;touch${IFS}pwned&b=$(id) 'q' \"r\"";
+    services.OpenInShell(target);
+    ::setenv("PATH", oldPath.c_str(), 1);
+
+    const fs::path args = bin / "xdg-open.args";
+    const std::string expected = "1\n" + target + "\n";
+    for (int i = 0; i < 1000 && Read(args) != expected; ++i)
+        ::usleep(10000);
+    EXPECT_EQ(Read(args), expected);
 }
 
 TEST(LinuxSystemServices, RaisingPriorityNeverLowersIt) {
