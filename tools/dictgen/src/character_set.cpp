@@ -110,6 +110,40 @@ void addFourCorner(CodePoint c, CharacterInfo& info, const UnicodeDatabase& unic
     }
 }
 
+// The stroke source gives some characters a second sequence of another
+// count (龙 also as 14 strokes, 辶 as 4). Where Unihan's total stroke counts
+// confirm some sequences, only those stay, the mainland count first.
+std::size_t checkStrokeCounts(std::unordered_map<CodePoint, std::vector<std::string>>& strokes,
+                              const UnicodeDatabase& unicode) {
+    std::size_t dropped = 0;
+    for (auto& [c, sequences] : strokes) {
+        const std::string* total = unicode.unihan(c, "kTotalStrokes");
+        if (!total)
+            continue;
+        std::vector<std::size_t> counts;
+        for (auto w : words(*total)) {
+            std::size_t n = 0;
+            std::from_chars(w.data(), w.data() + w.size(), n);
+            counts.push_back(n);
+        }
+        auto rankOf = [&](const std::string& s) {
+            const auto it = std::find(counts.begin(), counts.end(), s.size());
+            return static_cast<std::size_t>(it - counts.begin());
+        };
+        std::vector<std::string> confirmed;
+        for (const auto& s : sequences)
+            if (rankOf(s) < counts.size())
+                confirmed.push_back(s);
+        if (confirmed.empty())
+            continue;
+        dropped += sequences.size() - confirmed.size();
+        std::stable_sort(confirmed.begin(), confirmed.end(),
+                         [&](const auto& a, const auto& b) { return rankOf(a) < rankOf(b); });
+        sequences = std::move(confirmed);
+    }
+    return dropped;
+}
+
 } // namespace
 
 std::string tonelessSyllable(std::string_view pinyin) {
@@ -136,19 +170,20 @@ CharacterSet buildCharacterSet(const CharacterSources& sources) {
     const UnicodeDatabase& unicode = sources.unicode;
     CharacterSet set;
     set.knownStrokes = sources.strokes;
+    set.droppedStrokeSequences = checkStrokeCounts(set.knownStrokes, unicode);
     set.pinyinSources = {"Unihan kMandarin", "Unihan kHanyuPinyin", "Unihan kXHC1983",
                          "rime luna_pinyin"};
 
     std::map<std::string, int> radicalIndex;
     for (const auto& r : unicode.radicals()) {
         Radical radical{r.number, r.ideograph, {}};
-        if (const auto it = sources.strokes.find(r.ideograph); it != sources.strokes.end())
+        if (const auto it = set.knownStrokes.find(r.ideograph); it != set.knownStrokes.end())
             radical.strokes = it->second.front();
         radicalIndex.emplace(r.number, static_cast<int>(set.radicals.size()));
         set.radicals.push_back(std::move(radical));
     }
 
-    for (const auto& [c, sequences] : sources.strokes)
+    for (const auto& [c, sequences] : set.knownStrokes)
         if (c <= 0xFFFF && unicode.ideographic(c))
             set.characters[c].strokes = sequences;
     for (CodePoint c : unicode.withUnihanField("kTGH")) {
@@ -156,11 +191,11 @@ CharacterSet buildCharacterSet(const CharacterSources& sources) {
         info.generalStandard = true;
         if (!info.strokes.empty())
             continue;
-        if (const auto it = sources.strokes.find(c); it != sources.strokes.end()) {
+        if (const auto it = set.knownStrokes.find(c); it != set.knownStrokes.end()) {
             info.strokes = it->second;
             continue;
         }
-        if (std::string composed = sources.ids.composeStrokes(c, sources.strokes);
+        if (std::string composed = sources.ids.composeStrokes(c, set.knownStrokes);
             !composed.empty()) {
             info.strokes.push_back(std::move(composed));
             info.composedStrokes = true;

@@ -234,7 +234,11 @@ void checkPackage(const Package& p, const CharacterSet& set, const UnicodeDataba
     std::size_t standard = 0, standardStrokes = 0, standardRadical = 0, standardPinyin = 0;
     std::size_t all = 0, allStrokes = 0, allRadical = 0, allPinyin = 0, coded = 0, allCoded = 0,
                 followed = 0;
-    std::vector<std::string> unreachable;
+    struct Unreachable {
+        CodePoint c;
+        bool strokes, radical, pinyin;
+    };
+    std::vector<Unreachable> unreachable;
     for (const auto& [c, info] : set.characters) {
         const bool s =
             std::any_of(info.strokes.begin(), info.strokes.end(),
@@ -268,15 +272,27 @@ void checkPackage(const Package& p, const CharacterSet& set, const UnicodeDataba
         standardRadical += r;
         standardPinyin += y;
         if (!s || !r || !y)
-            unreachable.push_back(toUtf8(c) + (s ? "" : " strokes") + (r ? "" : " radical") +
-                                  (y ? "" : " pinyin"));
+            unreachable.push_back({c, s, r, y});
     }
     if (standard != 8105)
         check.fail("the General Standard table has " + std::to_string(standard) +
                    " characters, not 8105");
-    for (const auto& u : unreachable)
-        check.fail("General Standard character not reachable by" + u.substr(u.find(' ')) + ": " +
-                   u.substr(0, u.find(' ')));
+    std::string missing;
+    for (const auto& u : unreachable) {
+        // Without component data the characters the stroke source lacks
+        // cannot be composed: the report lists them, the package stays usable.
+        const bool expected = !set.componentData && !u.strokes && u.radical && u.pinyin &&
+                              std::ranges::count(set.withoutStrokes, u.c) > 0;
+        if (expected) {
+            missing += toUtf8(u.c);
+            continue;
+        }
+        check.fail("General Standard character " + toUtf8(u.c) + " not reachable by" +
+                   (u.strokes ? "" : " strokes") + (u.radical ? "" : " radical") +
+                   (u.pinyin ? "" : " pinyin"));
+    }
+    if (!missing.empty())
+        report.note("Not reachable by strokes (no component data to compose them): " + missing);
     std::size_t unihanCoded = 0, unihanCodedMissing = 0;
     for (CodePoint c : unicode.withUnihanField("kFourCornerCode")) {
         ++unihanCoded;

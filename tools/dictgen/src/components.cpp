@@ -54,7 +54,9 @@ ComponentData buildComponents(const CharacterSet& set, const IdeographicDescript
         const auto known = set.knownStrokes.find(c);
         if (known == set.knownStrokes.end() || !chosen.insert(c).second)
             return;
-        Component component{c, known->second, radical, 0};
+        Component component{c, known->second, radical, 0, 0};
+        if (const auto uses = standardUses.find(c); uses != standardUses.end())
+            component.standardHeads = uses->second;
         if (const auto it = all.find(c); it != all.end()) {
             std::set<CodePoint> distinct;
             for (const auto& h : it->second)

@@ -13,7 +13,8 @@ struct Component {
     CodePoint character = 0;
     std::vector<std::string> strokes;
     bool radical = false;
-    int heads = 0; // characters that begin with it
+    int heads = 0;         // characters that begin with it
+    int standardHeads = 0; // those of them in the General Standard table
 };
 
 struct HeadedCharacter {

@@ -109,7 +109,10 @@ int main(int argc, char** argv) {
         const IdeographicDescriptions ids(o.ids);
         CharacterSources sources{unicode, readStrokeSequences(o.stroke), readLunaReadings(o.luna),
                                  readEssay(o.essay), ids};
-        const CharacterSet set = buildCharacterSet(sources);
+        CharacterSet set = buildCharacterSet(sources);
+        set.componentData = !ids.empty();
+        report.figure("stroke sequences dropped (stroke count not in Unihan)",
+                      set.droppedStrokeSequences);
         noteMissingIds(o, ids, set, report);
 
         const ComponentData components = buildComponents(set, ids);

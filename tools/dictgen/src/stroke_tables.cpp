@@ -31,11 +31,12 @@ void buildStrokeTables(const CharacterSet& set, const ComponentData& components,
     package.strokeCharacters = characters.finish(rank, kMaxCandidateCharacters, &truncated);
     noteTruncated(report, "StrokeCharacters", truncated);
 
-    // Components are ordered by how many characters they begin.
+    // Components are ordered by how many common (General Standard), then
+    // how many characters in all they begin.
     std::unordered_map<CodePoint, int> heads;
     CandidateIndex keys;
     for (const auto& component : components.components) {
-        heads[component.character] = component.heads;
+        heads[component.character] = component.standardHeads * 65536 + component.heads;
         for (const auto& strokes : component.strokes)
             addPrefixes(keys, Text(), strokes, component.character);
     }

@@ -68,6 +68,14 @@ bool startsWith(const std::string& s, std::string_view prefix) {
     return s.starts_with(prefix);
 }
 
+// The numerals in use today: up to a thousand, without the early and late
+// forms.
+bool isClassicalRoman(const UnicodeCharacter& u) {
+    return u.name.find("FORM") == std::string::npos && u.name.find(" C D") == std::string::npos &&
+           u.name.find("REVERSED") == std::string::npos &&
+           SetBuilder::numericValue(u.numericValue) <= 1000;
+}
+
 // Unihan numeric values: the financial forms of the General Standard table
 // (one per value, the first by code point), then the large units, then the
 // other financial forms.
@@ -154,10 +162,12 @@ void buildSpecialCharSets(const UnicodeDatabase& unicode, const CharacterSet& se
     sets.emplace_back("小写数字", plainNumerals(unicode));
     sets.emplace_back("罗马数字", SetBuilder(unicode)
                                       .numbered([](const UnicodeCharacter& u) {
-                                          return startsWith(u.name, "ROMAN NUMERAL ");
+                                          return startsWith(u.name, "ROMAN NUMERAL ") &&
+                                                 isClassicalRoman(u);
                                       })
                                       .numbered([](const UnicodeCharacter& u) {
-                                          return startsWith(u.name, "SMALL ROMAN NUMERAL ");
+                                          return startsWith(u.name, "SMALL ROMAN NUMERAL ") &&
+                                                 isClassicalRoman(u);
                                       })
                                       .take());
     sets.emplace_back("带圈数字", SetBuilder(unicode)
@@ -223,14 +233,12 @@ void buildSpecialCharSets(const UnicodeDatabase& unicode, const CharacterSet& se
             .numbered([](const UnicodeCharacter& u) { return startsWith(u.name, "SUBSCRIPT "); })
             .take());
     sets.emplace_back("单位符号", units(unicode));
-    sets.emplace_back("货币符号", [&] {
-        SetBuilder out(unicode);
-        for (const auto& [c, u] : unicode.characters())
-            if (u.category == "Sc" && !startsWith(u.name, "FULLWIDTH ") &&
-                !startsWith(u.name, "SMALL ") && !startsWith(u.name, "HALFWIDTH "))
-                out.add(c);
-        return out.take();
-    }());
+    const auto isCurrency = [](const UnicodeCharacter& u) { return u.category == "Sc"; };
+    sets.emplace_back("货币符号", SetBuilder(unicode)
+                                      .block("Basic Latin", isCurrency)
+                                      .block("Latin-1 Supplement", isCurrency)
+                                      .block("Currency Symbols", isCurrency)
+                                      .take());
     sets.emplace_back("箭头", SetBuilder(unicode).block("Arrows").take());
     sets.emplace_back("几何图形", SetBuilder(unicode).block("Geometric Shapes").take());
     sets.emplace_back("制表符",
