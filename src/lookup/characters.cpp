@@ -2,12 +2,6 @@
 
 namespace lanmo::lookup {
 
-qsizetype CharacterLength(QStringView s, qsizetype i) {
-    if (i + 1 < s.size() && s[i].isHighSurrogate() && s[i + 1].isLowSurrogate())
-        return 2;
-    return 1;
-}
-
 qsizetype CharacterCount(QStringView s) {
     qsizetype n = 0;
     for (qsizetype i = 0; i < s.size(); i += CharacterLength(s, i))

@@ -12,7 +12,12 @@ namespace lanmo::lookup {
 // never split. A lone surrogate counts as one character of its own.
 
 // Code units taken by the character that starts at offset i of s (1 or 2).
-qsizetype CharacterLength(QStringView s, qsizetype i);
+inline qsizetype CharacterLength(QStringView s, qsizetype i) {
+    const char16_t* data = s.utf16();
+    return QChar::isHighSurrogate(data[i]) && i + 1 < s.size() && QChar::isLowSurrogate(data[i + 1])
+               ? 2
+               : 1;
+}
 
 // Number of characters of s.
 qsizetype CharacterCount(QStringView s);

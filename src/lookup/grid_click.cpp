@@ -26,7 +26,7 @@ void LookupPanel::MarkerClick(const GridModel& grid, PageFlags flags, bool key) 
 void LookupPanel::KeyGridClick() {
     if (state_.FillingKeyGrid)
         return;
-    const QString t = keyGrid_.selectedText();
+    const QStringView t = keyGrid_.selectedText();
     if (t.isEmpty())
         return;
     ChangeScope scope(*this);
@@ -37,8 +37,8 @@ void LookupPanel::KeyGridClick() {
             MarkerClick(keyGrid_, {state_.KeyPage, state_.KeyHasPrev, state_.KeyHasNext}, true);
             return;
         }
-        state_.ChosenComponent = t;
-        controls_.editText = t;
+        state_.ChosenComponent = t.toString();
+        controls_.editText = state_.ChosenComponent;
         state_.StrokeKeys.clear();
         ApplyComponent();
         break;
@@ -56,7 +56,7 @@ void LookupPanel::KeyGridClick() {
 void LookupPanel::CandidateGridClick() {
     if (state_.FillingCandidateGrid)
         return;
-    const QString t = candidateGrid_.selectedText();
+    const QStringView t = candidateGrid_.selectedText();
     if (t.isEmpty())
         return;
     ChangeScope scope(*this);
@@ -66,7 +66,7 @@ void LookupPanel::CandidateGridClick() {
         return;
     }
     if (mode == kCharacterMode) {
-        state_.ChosenText = t;
+        state_.ChosenText = t.toString();
         CommitChoice();
         return;
     }
@@ -78,7 +78,7 @@ void LookupPanel::CandidateGridClick() {
     }
     if (mode == kHandwritingMode && handwritingClear_)
         handwritingClear_();
-    state_.ChosenText = t;
+    state_.ChosenText = t.toString();
     CommitChoice();
 }
 

@@ -37,37 +37,33 @@ int RowsFor(qsizetype count, int columns) {
 
 } // namespace
 
-QString LookupPanel::PageOfValue(QStringView value, std::uint8_t page,
-                                 const GridLayout& grid) const {
-    return PageOf(value, page, grid.pageStride, grid.pageFetch).toString();
+void LookupPanel::SetPageText(QStringView value, std::uint8_t page, const GridLayout& grid) {
+    // Reuses the buffer of the last page: a refill allocates nothing here.
+    state_.PageText.resize(0);
+    state_.PageText.append(PageOf(value, page, grid.pageStride, grid.pageFetch));
 }
 
 void LookupPanel::FillGrid(GridModel& grid, const GridLayout& mode, bool bFull, PageFlags flags) {
     const QString& text = state_.PageText;
     const int columns = grid.geometry().columns;
+    const qsizetype n = CharacterCount(text);
     if (bFull) {
-        std::vector<QString> cells = SplitCharacters(text, text.size());
-        grid.setRows(RowsFor(qsizetype(cells.size()), columns));
-        grid.setCells(std::move(cells));
+        grid.setRows(RowsFor(n, columns));
+        grid.fillCharacters(text);
         return;
     }
     grid.setRows(mode.rows);
-    const qsizetype cellCount = qsizetype(mode.rows) * columns;
-    std::vector<QString> cells = SplitCharacters(text, cellCount);
-    const qsizetype n = CharacterCount(text);
-    cells.resize(std::size_t(cellCount));
+    const int cellCount = mode.rows * columns;
     flags.hasPrev = flags.page > 0;
     // An 8-bit page number ends at its last page: the rest of a longer value
     // is not offered rather than wrapping to page 0.
     flags.hasNext = n == mode.pageFetch && flags.page < kLastPage;
-    if (cellCount >= 2) {
-        cells[std::size_t(cellCount - 2)] =
-            QString::fromUtf16(flags.hasPrev ? texts::kMarkerPrev : texts::kMarkerNoPrev);
-        cells[std::size_t(cellCount - 1)] =
-            QString::fromUtf16(flags.hasNext ? texts::kMarkerNext : texts::kMarkerNoNext);
-    }
-    grid.setCells(std::move(cells));
-    state_.PageText.clear();
+    grid.beginFill();
+    grid.putCharacters(text, cellCount - 2);
+    grid.putCell(cellCount - 2, flags.hasPrev ? texts::kMarkerPrev : texts::kMarkerNoPrev);
+    grid.putCell(cellCount - 1, flags.hasNext ? texts::kMarkerNext : texts::kMarkerNoNext);
+    grid.endFill();
+    state_.PageText.resize(0);
 }
 
 void LookupPanel::ShowGrid_Bs(bool bFull) {
@@ -80,12 +76,10 @@ void LookupPanel::ShowGrid_Bs(bool bFull) {
     switch (state_.CurrentMode) {
     case kStrokeMode:
         if (state_.ChosenComponent.isEmpty())
-            state_.PageText = PageOfValue(ValueOf(tables_.StrokeComponents, state_.StrokeKeys),
-                                          state_.KeyPage, mode);
+            SetPageText(ValueOf(tables_.StrokeComponents, state_.StrokeKeys), state_.KeyPage, mode);
         break;
     case kRadicalMode:
-        state_.PageText = PageOfValue(LineOf(tables_.RadicalGroups, radicalGroups_.selected),
-                                      state_.KeyPage, mode);
+        SetPageText(LineOf(tables_.RadicalGroups, radicalGroups_.selected), state_.KeyPage, mode);
         break;
     case kPinyinMode:
         DrawInitialsView();
@@ -111,22 +105,22 @@ void LookupPanel::ShowGrid_Zi(bool bFull) {
     QString& text = state_.PageText;
     if (!state_.ChosenText.isEmpty()) {
         if (state_.CurrentMode != kCharacterMode)
-            text = PageOfValue(ValueOf(tables_.FollowUpCharacters, state_.ChosenText), page, mode);
+            SetPageText(ValueOf(tables_.FollowUpCharacters, state_.ChosenText), page, mode);
     } else {
         switch (state_.CurrentMode) {
         case kStrokeMode: {
             const QString& c = state_.ChosenComponent;
             const QString& s = state_.StrokeKeys;
             if (!c.isEmpty() && !s.isEmpty())
-                text = PageOfValue(ValueOf(tables_.ComponentStrokeCharacters, c + s), page, mode);
+                SetPageText(ValueOf(tables_.ComponentStrokeCharacters, c + s), page, mode);
             else if (!c.isEmpty())
-                text = PageOfValue(ValueOf(tables_.RadicalCharacters, c), page, mode);
+                SetPageText(ValueOf(tables_.RadicalCharacters, c), page, mode);
             else if (!s.isEmpty())
-                text = PageOfValue(ValueOf(tables_.StrokeCharacters, s), page, mode);
+                SetPageText(ValueOf(tables_.StrokeCharacters, s), page, mode);
             break;
         }
         case kRadicalMode:
-            text = PageOfValue(
+            SetPageText(
                 ValueOf(tables_.RadicalCharacters, state_.ChosenComponent + state_.RemainderChoice),
                 page, mode);
             break;
@@ -138,12 +132,11 @@ void LookupPanel::ShowGrid_Zi(bool bFull) {
                     return;
                 }
             } else {
-                text = PageOfValue(SyllableCharacters(state_.PinyinSyllable), page, mode);
+                SetPageText(SyllableCharacters(state_.PinyinSyllable), page, mode);
             }
             break;
         case kFourCornerMode:
-            text = PageOfValue(ValueOf(tables_.FourCornerCharacters, state_.FourCornerCode), page,
-                               mode);
+            SetPageText(ValueOf(tables_.FourCornerCharacters, state_.FourCornerCode), page, mode);
             break;
         default:
             break;
@@ -161,11 +154,10 @@ void LookupPanel::DrawInitialsView() {
     const int columns = keyGrid_.geometry().columns;
     keyGrid_.setRows(RowsFor(texts::kInitialCount, columns));
     const QStringView pairs(texts::kInitialsView);
-    std::vector<QString> cells;
-    cells.reserve(texts::kInitialCount);
+    keyGrid_.beginFill();
     for (int i = 1; i <= texts::kInitialCount; ++i)
-        cells.push_back(pairs.mid(2 * i - 2, 2).toString());
-    keyGrid_.setCells(std::move(cells));
+        keyGrid_.putCell(i - 1, pairs.mid(2 * i - 2, 2));
+    keyGrid_.endFill();
 }
 
 QStringView LookupPanel::SyllableLine(int line) const {
@@ -196,12 +188,11 @@ bool LookupPanel::DrawSyllableView() {
     g.fontSize = 10;
     g.rows = RowsFor(n, kColumns);
     candidateGrid_.setGeometry(g);
-    std::vector<QString> cells;
-    cells.reserve(std::size_t(n));
+    candidateGrid_.beginFill();
     for (int k = 0; k < n; ++k)
-        cells.push_back(FirstCharacter(SyllableCharacters(first + k)).toString() +
-                        SyllableLine(first + k).toString());
-    candidateGrid_.setCells(std::move(cells));
+        candidateGrid_.putCell(k, FirstCharacter(SyllableCharacters(first + k)),
+                               SyllableLine(first + k));
+    candidateGrid_.endFill();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "lookup/grid_model.h"
 
+#include "lookup/characters.h"
+
 #include <algorithm>
 
 namespace lanmo::lookup {
@@ -38,7 +40,8 @@ void GridModel::setGeometry(const GridGeometry& wanted) {
     if (resized) {
         beginResetModel();
         geometry_ = g;
-        cells_.assign(std::size_t(g.rows) * std::size_t(g.columns), QString());
+        text_.resize(0);
+        cells_.assign(std::size_t(g.rows) * std::size_t(g.columns), Span{});
         endResetModel();
     } else {
         geometry_ = g;
@@ -58,30 +61,71 @@ int GridModel::indexOf(int row, int column) const {
     return row * geometry_.columns + column;
 }
 
-QString GridModel::cell(int row, int column) const {
+QStringView GridModel::cellView(int row, int column) const {
     const int i = indexOf(row, column);
-    return i < 0 ? QString() : cells_[std::size_t(i)];
+    if (i < 0)
+        return {};
+    const Span& span = cells_[std::size_t(i)];
+    return QStringView(text_).mid(span.start, span.length);
 }
 
-void GridModel::setCells(std::vector<QString> cells) {
-    const std::size_t n = cells_.size();
-    cells.resize(n);
-    cells_ = std::move(cells);
-    emit dataChanged(index(0, 0), index(geometry_.rows - 1, geometry_.columns - 1),
-                     {Qt::DisplayRole});
+void GridModel::beginFill() {
+    text_.resize(0);
+    std::fill(cells_.begin(), cells_.end(), Span{});
 }
 
-void GridModel::setCell(int row, int column, const QString& text) {
+void GridModel::endFill() {
+    emit dataChanged(index(0, 0), index(geometry_.rows - 1, geometry_.columns - 1));
+}
+
+void GridModel::putCell(int i, QStringView first, QStringView second) {
+    if (i < 0 || std::size_t(i) >= cells_.size())
+        return;
+    cells_[std::size_t(i)] = {text_.size(), first.size() + second.size()};
+    text_.append(first);
+    text_.append(second);
+}
+
+int GridModel::putCharacters(QStringView text, int count) {
+    const qsizetype base = text_.size();
+    text_.append(text);
+    const int limit = std::min(count, int(cells_.size()));
+    int i = 0;
+    for (qsizetype at = 0; i < limit && at < text.size(); ++i) {
+        const qsizetype n = CharacterLength(text, at);
+        cells_[std::size_t(i)] = {base + at, n};
+        at += n;
+    }
+    return i;
+}
+
+void GridModel::fillCharacters(QStringView text) {
+    beginFill();
+    putCharacters(text, int(cells_.size()));
+    endFill();
+}
+
+void GridModel::setCells(const std::vector<QString>& cells) {
+    beginFill();
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        putCell(int(i), cells[i]);
+    endFill();
+}
+
+void GridModel::setCell(int row, int column, QStringView text) {
     const int i = indexOf(row, column);
     if (i < 0)
         return;
-    cells_[std::size_t(i)] = text;
+    // The old text stays in the buffer until the next fill.
+    cells_[std::size_t(i)] = {text_.size(), text.size()};
+    text_.append(text);
     const QModelIndex at = index(row, column);
-    emit dataChanged(at, at, {Qt::DisplayRole});
+    emit dataChanged(at, at);
 }
 
 void GridModel::clearCells() {
-    setCells({});
+    beginFill();
+    endFill();
 }
 
 void GridModel::setVisible(bool visible) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringView>
 
 #include <vector>
 
@@ -41,18 +42,31 @@ public:
     void setRows(int rows);
 
     // Text of a cell; empty outside the grid.
-    QString cell(int row, int column) const;
-    // Cells in reading order from (0,0); the rest become empty.
-    void setCells(std::vector<QString> cells);
-    void setCell(int row, int column, const QString& text);
+    QString cell(int row, int column) const { return cellView(row, column).toString(); }
+    // Valid until the cells change.
+    QStringView cellView(int row, int column) const;
+    // One whole character of text per cell in reading order from (0,0); the
+    // cells after the text are empty, text past the last cell is not shown.
+    void fillCharacters(QStringView text);
+    // Texts per cell in reading order from (0,0); the rest become empty.
+    void setCells(const std::vector<QString>& cells);
+    void setCell(int row, int column, QStringView text);
     void clearCells();
+    // A fill cell by cell: empty every cell, put texts (cell i in reading
+    // order shows first followed by second), then announce the change once.
+    void beginFill();
+    void putCell(int i, QStringView first, QStringView second = {});
+    // One whole character of text per cell from cell 0, at most count cells;
+    // returns how many cells it filled.
+    int putCharacters(QStringView text, int count);
+    void endFill();
 
     bool visible() const { return visible_; }
     void setVisible(bool visible);
 
     int selectedRow() const { return selectedRow_; }
     int selectedColumn() const { return selectedColumn_; }
-    QString selectedText() const { return cell(selectedRow_, selectedColumn_); }
+    QStringView selectedText() const { return cellView(selectedRow_, selectedColumn_); }
     // Out-of-grid cells are kept as asked: a click there reads an empty text.
     void select(int row, int column);
 
@@ -64,8 +78,15 @@ signals:
 private:
     int indexOf(int row, int column) const;
 
+    struct Span {
+        qsizetype start = 0;
+        qsizetype length = 0;
+    };
     GridGeometry geometry_;
-    std::vector<QString> cells_;
+    // All cell texts in one buffer that keeps its capacity between fills, so
+    // a refill allocates nothing.
+    QString text_;
+    std::vector<Span> cells_;
     bool visible_ = true;
     int selectedRow_ = 0;
     int selectedColumn_ = 0;

@@ -121,7 +121,7 @@ private:
         bool& hasNext;
     };
     void FillGrid(GridModel& grid, const GridLayout& mode, bool bFull, PageFlags flags);
-    QString PageOfValue(QStringView value, std::uint8_t page, const GridLayout& grid) const;
+    void SetPageText(QStringView value, std::uint8_t page, const GridLayout& grid);
     bool IsMarker(const GridModel& grid, const GridLayout& mode) const;
     void MarkerClick(const GridModel& grid, PageFlags flags, bool key);
     void DrawInitialsView();
