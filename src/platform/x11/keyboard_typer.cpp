@@ -80,25 +80,6 @@ void KeyboardTyper::ReadKeymap() {
     }
 }
 
-void KeyboardTyper::ReadKeymapIfChangedByOthers() {
-    bool changed = false;
-    XEvent event;
-    while (XCheckTypedEvent(display_, MappingNotify, &event)) {
-        const XMappingEvent& mapping = event.xmapping;
-        if (mapping.request != MappingKeyboard)
-            continue;
-        const auto own = ownChangesInFlight_.find(static_cast<KeyCode>(mapping.first_keycode));
-        if (mapping.count == 1 && own != ownChangesInFlight_.end()) {
-            if (--own->second == 0)
-                ownChangesInFlight_.erase(own);
-        } else {
-            changed = true;
-        }
-    }
-    if (changed)
-        ReadKeymap();
-}
-
 KeyCode KeyboardTyper::LayoutKeycode(KeySym keysym) const {
     const auto found = layout_.find(keysym);
     return found == layout_.end() ? 0 : found->second;
@@ -137,7 +118,7 @@ bool KeyboardTyper::WaitForIdleSpare() {
 
 void KeyboardTyper::Type(std::u32string_view text) {
     ErrorTrap trap(display_);
-    ReadKeymapIfChangedByOthers();
+    ReadKeymap(); // others may have changed it: layout switches, xdotool
     std::vector<Spare*> bindings;
     std::vector<KeyCode> presses;
     for (const char32_t codePoint : text) {
@@ -177,7 +158,6 @@ void KeyboardTyper::Send(std::vector<Spare*>& bindings, const std::vector<KeyCod
             if (keysymsPerKeycode_ > 1)
                 keysyms[1] = spare->bound;
             XChangeKeyboardMapping(display_, spare->code, keysymsPerKeycode_, keysyms.data(), 1);
-            ++ownChangesInFlight_[spare->code];
             std::copy(keysyms.begin(), keysyms.end(),
                       keymap_.begin() + (spare->code - minKeycode_) * keysymsPerKeycode_);
         }
@@ -197,7 +177,7 @@ void KeyboardTyper::Send(std::vector<Spare*>& bindings, const std::vector<KeyCod
 
 bool KeyboardTyper::PressLayoutKey(KeySym keysym, bool press) {
     ErrorTrap trap(display_);
-    ReadKeymapIfChangedByOthers();
+    ReadKeymap(); // others may have changed it: layout switches, xdotool
     const KeyCode code = LayoutKeycode(keysym);
     if (!code)
         return false;

@@ -14,8 +14,9 @@
 // unbound while typing; the spare keycodes are restored when the typer goes
 // away (and on SIGTERM, see SigtermKeymapRestore).
 //
-// Our own copy of the keyboard map is kept: Xlib's cached lookup
-// (XKeysymToKeycode) lags our own changes.
+// The keyboard map is read from the server before every text (one round
+// trip): Xlib's cached lookup (XKeysymToKeycode) lags our own changes, and
+// Xlib hands XKB-era clients no notice of other programs' changes.
 
 #include <X11/Xlib.h>
 
@@ -61,7 +62,6 @@ private:
     };
 
     void ReadKeymap();
-    void ReadKeymapIfChangedByOthers();
     KeyCode BoundKeycode(KeySym keysym, Clock::time_point now);
     Spare* LeastRecentlyUsedIdle(Clock::time_point now);
     bool WaitForIdleSpare();
@@ -75,9 +75,6 @@ private:
     std::unordered_map<KeySym, KeyCode> layout_; // unshifted keysyms of non-spare keys
     std::vector<Spare> spares_;
     std::vector<KeyCode> spareCodes_;
-    // Our own keymap changes whose MappingNotify has not come back yet; any
-    // other notification means someone else changed the map.
-    std::unordered_map<KeyCode, int> ownChangesInFlight_;
 };
 
 } // namespace lanmo::platform::x11

@@ -10,6 +10,7 @@
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
 
@@ -146,6 +147,36 @@ TEST(WindowManager, StaleActiveWindowIsNotTrustedAfterTheManagerDies) {
     typing.output->PressKey(platform::kVkReturn);
     EXPECT_TRUE(edit.ReceivedLine("岚墨")) << "received: " << edit.Received();
     EXPECT_EQ(xterm.Received(), "");
+}
+
+TEST(SpareKeycodes, KeycodeBorrowedByAnotherProgramIsLeftAlone) {
+    // xdotool and the like bind a free keycode for a moment: it must be
+    // neither typed with nor overwritten until it is free again.
+    XSession session;
+    XtermTarget xterm(session);
+    Typing typing(session, 2);
+    const std::vector<unsigned char> spares = typing.windows->SpareKeycodes();
+    ASSERT_EQ(spares.size(), 2u);
+    Display* x = session.X();
+    int perKeycode = 0;
+    XFree(XGetKeyboardMapping(x, spares[0], 1, &perKeycode));
+    std::vector<KeySym> borrowed(static_cast<std::size_t>(perKeycode), NoSymbol);
+    borrowed[0] = 0x01002603;
+    XChangeKeyboardMapping(x, spares[0], perKeycode, borrowed.data(), 1);
+    XSync(x, False);
+
+    typing.output->SendTextToTarget(u"的一");
+    XSync(x, False);
+    KeySym* now = XGetKeyboardMapping(x, spares[0], 1, &perKeycode);
+    EXPECT_EQ(now[0], KeySym{0x01002603});
+    XFree(now);
+
+    std::fill(borrowed.begin(), borrowed.end(), NoSymbol);
+    XChangeKeyboardMapping(x, spares[0], perKeycode, borrowed.data(), 1);
+    XSync(x, False);
+    typing.output->SendTextToTarget(u"是在");
+    typing.output->PressKey(platform::kVkReturn);
+    EXPECT_TRUE(xterm.ReceivedLine("的一是在")) << "received: " << xterm.Received();
 }
 
 TEST(SpareKeycodes, RestoredOnQuit) {
