@@ -5,8 +5,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -40,22 +40,28 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
         argp.push_back(s.data());
     argp.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
     int out[2] = {-1, -1};
     int in[2] = {-1, -1};
-    if (pipeStdout) {
-        if (::pipe2(out, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe");
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    if (pipeStdout && ::pipe2(out, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe");
+    if (pipeStdin && ::pipe2(in, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe");
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        // Die with the test, even when the test itself is killed: no stray
+        // X servers left behind.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        if (pipeStdout)
+            ::dup2(out[1], 1);
+        if (pipeStdin)
+            ::dup2(in[0], 0);
+        ::execvpe(argp[0], argp.data(), envp.data());
+        ::_exit(127);
     }
-    if (pipeStdin) {
-        if (::pipe2(in, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe");
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    }
-    const int rc = posix_spawnp(&pid_, argp[0], &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const int rc = pid_ < 0 ? errno : 0;
     if (pipeStdout) {
         ::close(out[1]);
         stdout_ = out[0];
