@@ -171,6 +171,7 @@ CharacterSet buildCharacterSet(const CharacterSources& sources) {
     CharacterSet set;
     set.knownStrokes = sources.strokes;
     set.droppedStrokeSequences = checkStrokeCounts(set.knownStrokes, unicode);
+    set.fourCornerCoded = unicode.withUnihanField("kFourCornerCode");
     set.pinyinSources = {"Unihan kMandarin", "Unihan kHanyuPinyin", "Unihan kXHC1983",
                          "rime luna_pinyin"};
 

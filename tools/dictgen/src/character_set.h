@@ -49,6 +49,7 @@ struct CharacterSet {
     std::vector<CodePoint> withoutStrokes;   // General Standard, still without a sequence
     std::vector<std::string> pinyinSources;  // which reading sources were read
     std::size_t droppedStrokeSequences = 0;  // of a count Unihan does not confirm
+    std::vector<CodePoint> fourCornerCoded;  // every character Unihan gives a four-corner code
     bool componentData = false;              // ideographic description sequences read
     std::unordered_map<CodePoint, int> rank; // display order: frequency, table, code point
     // Traditional forms outside the General Standard table -> their simplified

@@ -130,8 +130,7 @@ std::string percent(std::size_t part, std::size_t whole) {
 
 } // namespace
 
-void checkPackage(const Package& p, const CharacterSet& set, const UnicodeDatabase& unicode,
-                  Report& report) {
+void checkPackage(const Package& p, const CharacterSet& set, Report& report) {
     Checker check(set, report);
 
     const Lookup remainders =
@@ -294,7 +293,7 @@ void checkPackage(const Package& p, const CharacterSet& set, const UnicodeDataba
     if (!missing.empty())
         report.note("Not reachable by strokes (no component data to compose them): " + missing);
     std::size_t unihanCoded = 0, unihanCodedMissing = 0;
-    for (CodePoint c : unicode.withUnihanField("kFourCornerCode")) {
+    for (CodePoint c : set.fourCornerCoded) {
         ++unihanCoded;
         if (!set.contains(c))
             ++unihanCodedMissing;

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
                      std::to_string(package.languageAlphabets[i].size());
         report.note("Characters per set and alphabet:" + sizes);
 
-        checkPackage(package, set, unicode, report);
+        checkPackage(package, set, report);
         if (o.fontCheck)
             reportFontCoverage(package, set, report);
         // A package that breaks its rules is not written: the build stops here.

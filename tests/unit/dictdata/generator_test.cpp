@@ -1,0 +1,198 @@
+// The generator's own parts: reading pinyin, composing stroke sequences from
+// components, ordering candidates, and catching packages that break the rules.
+
+#include "candidate_index.h"
+#include "character_set.h"
+#include "checks.h"
+#include "ids.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace lanmo::dictgen {
+namespace {
+
+TEST(TonelessSyllable, DropsTonesAndWritesUmlautAsV) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"zhōng", "zhong"}, {"Zhōng", "zhong"}, {"lüè", "lve"}, {"nǚ", "nv"}, {"ê̄", "e"},
+        {"ḿ", "m"},         {"hng", "hng"},     {"a1", ""},     {"xi-a", ""}, {"", ""},
+    };
+    for (const auto& [pinyin, expected] : cases)
+        EXPECT_EQ(tonelessSyllable(pinyin), expected) << pinyin;
+}
+
+class IdsFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        file_ = dir_.filePath("ids.txt").toStdString();
+        std::ofstream out(file_);
+        // 孒 stands in for the lower part of 学 (冖 over 子), so that 𭕄's
+        // strokes must be read off 学.
+        out << "# test data\n"
+               "U+8FD9\t这\t⿺辶文\n"
+               "U+6D77\t海\t⿰氵每[GTKV]\t⿰氵毎[J]\n"
+               "U+68EE\t森\t⿱木林\n"
+               "U+6797\t林\t⿰木木\n"
+               "U+6728\t木\t木\n"
+               "U+5B66\t学\t⿱𭕄孒\n"
+               "U+2D544\t𭕄\t𭕄\n"
+               "U+2C488\t𬒈\t⿳𭕄冖石\n"
+               "U+51F6\t凶\t⿶凵㐅\n";
+    }
+
+    QTemporaryDir dir_;
+    std::string file_;
+    std::unordered_map<CodePoint, std::vector<std::string>> known_ = {
+        {U'辶', {"454"}},   {U'文', {"4134"}}, {U'氵', {"441"}},   {U'每', {"3155414"}},
+        {U'木', {"1234"}},  {U'冖', {"45"}},   {U'石', {"13251"}}, {U'学', {"44345521"}},
+        {U'孒', {"45521"}}, {U'凵', {"52"}},   {U'㐅', {"34"}},
+    };
+};
+
+TEST_F(IdsFixture, ComposesStrokesInWritingOrder) {
+    const IdeographicDescriptions ids(file_);
+    EXPECT_EQ(ids.composeStrokes(U'海', known_), "4413155414");
+    // 辶 closes the character and 凵 is written after what it holds.
+    EXPECT_EQ(ids.composeStrokes(U'这', known_), "4134454");
+    EXPECT_EQ(ids.composeStrokes(U'凶', known_), "3452");
+    // 𭕄 has no strokes of its own: 学 minus its lower part gives them.
+    EXPECT_EQ(ids.composeStrokes(U'𬒈', known_), "4434513251");
+    EXPECT_EQ(ids.composeStrokes(U'木', known_), "");
+}
+
+TEST_F(IdsFixture, FirstWrittenChainFollowsTheFirstOperand) {
+    const IdeographicDescriptions ids(file_);
+    EXPECT_EQ(ids.firstWrittenChain(U'森'), (std::vector<CodePoint>{U'木'}));
+    EXPECT_EQ(ids.firstWrittenChain(U'这'), (std::vector<CodePoint>{U'文'}));
+    EXPECT_EQ(ids.firstWrittenChain(U'海'), (std::vector<CodePoint>{U'氵'}));
+    EXPECT_TRUE(ids.firstWrittenChain(U'木').empty());
+}
+
+TEST(CandidateIndex, ExactFirstThenRankThenCodePointAndCutAtTheLimit) {
+    CandidateIndex index;
+    const Text key = U"12";
+    index.add(key, U'c', false);
+    index.add(key, U'b', false);
+    index.add(key, U'a', true);
+    index.add(key, U'b', true); // the same character again: shown once
+    index.add(key, U'd', false);
+    const auto rank = [](CodePoint c) { return c == U'd' ? 0 : 1; };
+    std::vector<Text> truncated;
+    const NameValueTable whole = index.finish(rank, 10, &truncated);
+    ASSERT_EQ(whole.lines.size(), 1u);
+    EXPECT_EQ(whole.lines[0].second, U"abdc");
+    EXPECT_TRUE(truncated.empty());
+    const NameValueTable cut = index.finish(rank, 3, &truncated);
+    EXPECT_EQ(cut.lines[0].second, U"abd");
+    EXPECT_EQ(truncated, std::vector<Text>{key});
+}
+
+// A package that passes every rule but the table-wide ones (411 syllables,
+// 8,105 standard characters), and cases that each break one rule.
+class PackageChecks : public testing::Test {
+protected:
+    PackageChecks() {
+        CharacterInfo zhong;
+        zhong.strokes = {"2512"};
+        zhong.generalStandard = true;
+        zhong.radicals = {{0, 3}};
+        zhong.readings = {{"zhong", 1.0}};
+        set_.characters[U'中'] = zhong;
+        set_.radicals = {{"2", U'丨', "2"}};
+        set_.rank[U'中'] = 0;
+        set_.componentData = true;
+        package_.radicalRemainders.lines = {{U"丨", U"3画"}};
+        package_.radicalGroups = {U"丨", U"丨", U"", U"", U"", U"", U"", U"", U"", U"", U""};
+        package_.radicalCharacters.lines = {{U"丨", U"中"}, {U"丨3画", U"中"}};
+        package_.strokeCharacters.lines = {{U"2", U"中"}, {U"2512", U"中"}};
+        package_.specialCharSetNames = {U"大写数字"};
+        package_.specialCharSets = {U"零壹"};
+        package_.languageNames = {U"英语"};
+        package_.languageAlphabets = {U"AB"};
+    }
+
+    std::vector<std::string> failures() {
+        Report report;
+        checkPackage(package_, set_, report);
+        return report.failures();
+    }
+
+    static bool mentions(const std::vector<std::string>& failures, const std::string& text) {
+        for (const auto& f : failures)
+            if (f.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    CharacterSet set_;
+    Package package_;
+};
+
+TEST_F(PackageChecks, BaselineBreaksOnlyTheTableWideRules) {
+    const auto f = failures();
+    EXPECT_TRUE(mentions(f, "not 411"));
+    EXPECT_TRUE(mentions(f, "not 8105"));
+    EXPECT_TRUE(mentions(f, "not reachable by pinyin"));
+    EXPECT_EQ(f.size(), 3u) << f.front();
+}
+
+TEST_F(PackageChecks, EachBrokenRuleIsReported) {
+    struct Case {
+        const char* rule;
+        std::function<void(Package&)> breakIt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"page limit", [](Package& p) { p.strokeCharacters.lines[0].second = Text(8705, U'中'); },
+         "more than 8704"},
+        {"key page limit",
+         [](Package& p) {
+             p.strokeComponents.lines = {{U"1", Text(5633, U'一')}};
+         },
+         "more than 5632"},
+        {"outside the BMP",
+         [](Package& p) {
+             p.followUpCharacters.lines = {{U"中", U"𠀀"}};
+         },
+         "outside the Basic Multilingual Plane"},
+        {"remainder suffix", [](Package& p) { p.radicalRemainders.lines[0].second = U"3画\n4画"; },
+         "is no RadicalCharacters name"},
+        {"radical groups", [](Package& p) { p.radicalGroups.resize(10); }, "fewer than 11 lines"},
+        {"name twice",
+         [](Package& p) {
+             p.strokeCharacters.lines.push_back({U"2", U"中"});
+         },
+         "name given twice"},
+        {"separator", [](Package& p) { p.strokeCharacters.lines[0].second = U"中 中"; },
+         "separator inside a value"},
+        {"line break", [](Package& p) { p.specialCharSets[0] = U"零\n壹"; },
+         "line break inside a line"},
+        {"empty value",
+         [](Package& p) {
+             p.fourCornerCharacters.lines = {{U"5000", U""}};
+         },
+         "empty value"},
+        {"stroke key",
+         [](Package& p) {
+             p.strokeCharacters.lines.push_back({U"26", U"中"});
+         },
+         "is not stroke digits"},
+        {"set names", [](Package& p) { p.languageNames.push_back(U"德语"); },
+         "a character set or alphabet line per name is missing"},
+        {"unreachable", [](Package& p) { p.radicalCharacters.lines[1].second = U"丨"; },
+         "not reachable by radical"},
+    };
+    for (const auto& c : cases) {
+        const Package original = package_;
+        c.breakIt(package_);
+        EXPECT_TRUE(mentions(failures(), c.message)) << c.rule;
+        package_ = original;
+    }
+}
+
+} // namespace
+} // namespace lanmo::dictgen
