@@ -61,8 +61,11 @@ void LookupPanel::CandidateGridClick() {
         return;
     ChangeScope scope(*this);
     const InputMode mode = state_.CurrentMode;
-    if (mode == kPinyinMode && state_.PinyinSyllable == kNoSyllable && state_.PinyinInitial != 0) {
-        ChooseSyllable();
+    if (mode == kPinyinMode && syllableViewShown_) {
+        // A syllable list kept after its initial was cleared offers no
+        // syllable: its cells are not characters to type.
+        if (state_.PinyinSyllable == kNoSyllable && state_.PinyinInitial != 0)
+            ChooseSyllable();
         return;
     }
     if (mode == kCharacterMode) {

@@ -97,6 +97,7 @@ void LookupPanel::ShowGrid_Bs(bool bFull) {
 void LookupPanel::ShowGrid_Zi(bool bFull) {
     ChangeScope scope(*this);
     FillFlag filling(state_.FillingCandidateGrid);
+    syllableViewShown_ = false;
     const GridLayout& mode = layout().candidateGrid;
     candidateGrid_.select(0, 0);
     candidateGrid_.setVisible(true);
@@ -193,6 +194,7 @@ bool LookupPanel::DrawSyllableView() {
         candidateGrid_.putCell(k, FirstCharacter(SyllableCharacters(first + k)),
                                SyllableLine(first + k));
     candidateGrid_.endFill();
+    syllableViewShown_ = true;
     return true;
 }
 

@@ -108,8 +108,7 @@ void LookupPanel::EnterMode(InputMode mode) {
                                                     RadicalButtonRect(area::kRadicalGroupButton));
         FitDropDown(radicalGroups_, area::kBodySize.height());
         remainders_.caption = QString::fromUtf16(texts::kRemainderButton);
-        remainders_.items.clear();
-        remainders_.selected = -1;
+        ClearRemainders();
         remainders_.listGeometry =
             PlaceDropDown(remainders_.listGeometry, RadicalButtonRect(area::kRemainderButton));
         break;
@@ -162,6 +161,7 @@ void LookupPanel::ResetCandidateGrid() {
     candidateGrid_.setGeometry(g);
     candidateGrid_.clearCells();
     candidateGrid_.select(0, 0);
+    syllableViewShown_ = false;
 }
 
 void LookupPanel::ResetInputState() {
@@ -178,9 +178,17 @@ void LookupPanel::ResetInputState() {
     if (state_.CurrentMode == kRadicalMode) {
         radicalGroups_.caption = QString::fromUtf16(texts::kRadicalButton);
         remainders_.caption = QString::fromUtf16(texts::kRemainderButton);
-        remainders_.items.clear();
-        remainders_.selected = -1;
+        ClearRemainders();
     }
+}
+
+void LookupPanel::ClearRemainders() {
+    remainders_.items.clear();
+    remainders_.selected = -1;
+    FitDropDown(remainders_, area::kBodySize.height());
+    // A list left without items closes, as it could not have opened empty.
+    remainders_.listVisible = false;
+    remainders_.down = false;
 }
 
 void LookupPanel::ResetLookup() {

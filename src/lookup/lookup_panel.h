@@ -141,6 +141,7 @@ private:
     void NotifyRadicalGroup(ListPart clicked);
     void NotifyCharacterGroup(ListPart clicked);
     void CloseList(ListPart list);
+    void ClearRemainders();
     QRect RadicalButtonRect(const QRect& inRow) const;
 
     const dictionary::Tables& tables_;
@@ -156,6 +157,8 @@ private:
     std::function<void(bool)> handwritingHook_;
     std::function<void()> handwritingClear_;
     int changeDepth_ = 0;
+    // The candidate grid shows the syllable list of an initial.
+    bool syllableViewShown_ = false;
 };
 
 } // namespace lanmo::lookup

@@ -61,9 +61,7 @@ void LookupPanel::RadicalGroupListClick(int item) {
     CloseList(ListPart::RadicalGroupList);
     radicalGroups_.caption = radicalGroups_.items[selected];
     remainders_.caption = QString::fromUtf16(texts::kRemainderButton);
-    remainders_.items.clear();
-    remainders_.selected = -1;
-    FitDropDown(remainders_, area::kBodySize.height());
+    ClearRemainders();
     state_.KeyPage = 0;
     ShowGrid_Bs(false);
 }

@@ -95,6 +95,23 @@ TEST(Pinyin, ShortSyllableTablesLeaveTheViewEmpty) {
     EXPECT_EQ(f.Candidates().cell(0, 1), Ch(3 * 236) + u"s236"_s);
 }
 
+TEST(Pinyin, AKeptSyllableListTypesNothing) {
+    LookupFixture f;
+    FillSyllables(f.tables, 411);
+    LookupPanel& panel = f.Start(kPinyinMode);
+    panel.ClickKeyCell(4, 2);
+    panel.ClearInputClick();
+    ASSERT_EQ(f.Candidates().cell(0, 0), Ch(3 * 374) + u"s374"_s) << "the view stays";
+    panel.ClickCandidateCell(0, 0);
+    EXPECT_TRUE(f.output.sent.isEmpty());
+    EXPECT_EQ(f.State().PinyinSyllable, kNoSyllable);
+    EXPECT_EQ(f.Candidates().cell(0, 0), Ch(3 * 374) + u"s374"_s);
+    // A new initial brings the choice back.
+    panel.ClickKeyCell(2, 3);
+    panel.ClickCandidateCell(0, 1);
+    EXPECT_EQ(f.State().PinyinSyllable, 236);
+}
+
 TEST(Pinyin, ClearInputRedrawsTheInitialsAndKeepsTheCandidates) {
     LookupFixture f;
     FillSyllables(f.tables, 411);

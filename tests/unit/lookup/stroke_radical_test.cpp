@@ -172,6 +172,19 @@ TEST_F(RadicalPath, ListButtonsOfOneGroup) {
     EXPECT_FALSE(panel.radicalGroupList().down);
 }
 
+TEST_F(RadicalPath, ACommitClosesTheEmptiedRemainderList) {
+    LookupPanel& panel = f.Start(kRadicalMode);
+    panel.RadicalGroupListClick(3);
+    panel.ClickKeyCell(0, 0);
+    panel.RemainderButtonClick();
+    ASSERT_TRUE(panel.remainderList().listVisible);
+    panel.ClickCandidateCell(0, 0);
+    EXPECT_EQ(f.output.sent, QStringList{u"江"_s});
+    EXPECT_TRUE(panel.remainderList().items.isEmpty());
+    EXPECT_FALSE(panel.remainderList().listVisible);
+    EXPECT_FALSE(panel.remainderList().down);
+}
+
 TEST_F(RadicalPath, TooFewGroupLinesLeaveTheKeyGridEmpty) {
     f.tables.RadicalGroups->setText(u"氵\n扌"_s);
     LookupPanel& panel = f.Start(kRadicalMode);
