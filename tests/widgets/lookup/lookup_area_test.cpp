@@ -1,10 +1,14 @@
 #include "area_fixture.h"
 
+#include "build_config.h"
+#include "dictionary/package_loader.h"
+
 #include "lookup/area_geometry.h"
 #include "panel/lookup/drop_down_button.h"
 #include "panel/lookup/drop_down_list.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -156,7 +160,8 @@ TEST(LookupArea, DropDownListsOpenUnderTheirButtonsAndChoose) {
     EXPECT_FALSE(a.languageButton()->isChecked());
 }
 
-// Writes a picture of every mode when LANMO_SCREENSHOT_DIR names a folder.
+// Writes a picture of every mode when LANMO_SCREENSHOT_DIR names a folder;
+// with LANMO_PACKAGE_FILE, over the tables of that package.
 TEST(LookupArea, Screenshots) {
     const QString dir = qEnvironmentVariable("LANMO_SCREENSHOT_DIR");
     if (dir.isEmpty())
@@ -164,6 +169,13 @@ TEST(LookupArea, Screenshots) {
     QDir().mkpath(dir);
     AreaFixture f;
     LookupArea& a = *f.area;
+    QFile package(qEnvironmentVariable("LANMO_PACKAGE_FILE"));
+    if (package.open(QIODevice::ReadOnly)) {
+        lanmo::dictionary::LoadPackage(
+            package.readAll(), QString::fromUtf8(lanmo::config::kPackagePassword), f.tables);
+        f.panel->DictionaryLoaded();
+        f.panel->SwitchIME(0);
+    }
     const auto save = [&](const QString& name) {
         QImage image(356 * 2, 237 * 2, QImage::Format_ARGB32);
         image.setDevicePixelRatio(2);
