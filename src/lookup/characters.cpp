@@ -24,16 +24,6 @@ QStringView PageOf(QStringView value, int page, int stride, int fetch) {
     return rest.first(CharacterOffset(rest, fetch));
 }
 
-std::vector<QString> SplitCharacters(QStringView s, qsizetype limit) {
-    std::vector<QString> out;
-    for (qsizetype i = 0; i < s.size() && qsizetype(out.size()) < limit;) {
-        const qsizetype n = CharacterLength(s, i);
-        out.push_back(s.mid(i, n).toString());
-        i += n;
-    }
-    return out;
-}
-
 QStringView FirstCharacter(QStringView s) {
     return s.isEmpty() ? QStringView() : s.first(CharacterLength(s, 0));
 }

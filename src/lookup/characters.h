@@ -4,8 +4,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <vector>
-
 namespace lanmo::lookup {
 
 // A grid cell holds one whole character (a code point): a surrogate pair is
@@ -28,9 +26,6 @@ qsizetype CharacterOffset(QStringView s, qsizetype k);
 // Characters [stride * page, stride * page + fetch) of value, or less where the
 // value ends: one page of a lookup value.
 QStringView PageOf(QStringView value, int page, int stride, int fetch);
-
-// The first limit characters of s, one string each.
-std::vector<QString> SplitCharacters(QStringView s, qsizetype limit);
 
 // The first character of s (empty for an empty s).
 QStringView FirstCharacter(QStringView s);

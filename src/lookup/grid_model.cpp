@@ -105,13 +105,6 @@ void GridModel::fillCharacters(QStringView text) {
     endFill();
 }
 
-void GridModel::setCells(const std::vector<QString>& cells) {
-    beginFill();
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        putCell(int(i), cells[i]);
-    endFill();
-}
-
 void GridModel::setCell(int row, int column, QStringView text) {
     const int i = indexOf(row, column);
     if (i < 0)

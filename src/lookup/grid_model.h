@@ -48,8 +48,6 @@ public:
     // One whole character of text per cell in reading order from (0,0); the
     // cells after the text are empty, text past the last cell is not shown.
     void fillCharacters(QStringView text);
-    // Texts per cell in reading order from (0,0); the rest become empty.
-    void setCells(const std::vector<QString>& cells);
     void setCell(int row, int column, QStringView text);
     void clearCells();
     // A fill cell by cell: empty every cell, put texts (cell i in reading

@@ -92,16 +92,4 @@ void GridView::applyVisibility() {
     setVisible(model_.visible());
 }
 
-QSize GridView::cellsSize() const {
-    const auto& g = model_.geometry();
-    const int frame = 2 * frameWidth();
-    int w = g.columns * g.columnWidth + frame;
-    int h = g.rows * g.rowHeight + frame;
-    if (verticalScrollBar()->isVisible())
-        w += verticalScrollBar()->width();
-    if (horizontalScrollBar()->isVisible())
-        h += horizontalScrollBar()->height();
-    return {w, h};
-}
-
 } // namespace lanmo::panel::lookup

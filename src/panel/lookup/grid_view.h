@@ -18,9 +18,6 @@ public:
     explicit GridView(lanmo::lookup::GridModel& model, QWidget* parent = nullptr);
 
     lanmo::lookup::GridModel& gridModel() const { return model_; }
-    // Width and height the cells take, with the frame and the scroll bars
-    // that are on.
-    QSize cellsSize() const;
 
 signals:
     // The model's selected cell is the clicked one.

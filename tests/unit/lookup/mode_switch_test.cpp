@@ -138,7 +138,8 @@ TEST(CharacterHelpers, PagesCountWholeCharacters) {
     EXPECT_TRUE(PageOf(value, 0, 0, 0).isEmpty());
     // A lone surrogate is a character of its own, never joined to a neighbour.
     const QString lone = QString(QChar(0xD800)) + u"x"_s;
-    EXPECT_EQ(SplitCharacters(lone, 10).size(), 2u);
+    EXPECT_EQ(CharacterCount(lone), 2);
+    EXPECT_EQ(FirstCharacter(lone).size(), 1);
     EXPECT_EQ(SplitLines(u"a\r\nb\nc\rd\n"_s), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
     EXPECT_EQ(SplitLines(u"a\n\nb"_s), (QStringList{u"a"_s, QString(), u"b"_s}));
     EXPECT_TRUE(SplitLines(QString()).isEmpty());
