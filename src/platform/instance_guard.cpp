@@ -25,8 +25,11 @@ int InstanceGuard::fd() const {
 void InstanceGuard::dispatch() {
     if (!transport_)
         return;
-    for (const InstanceMessage& message : transport_->Receive())
-        HandleInstanceMessage(message);
+    // Handling may read further messages off the connection (a reply is
+    // sent synchronously), so drain until nothing is left.
+    for (auto messages = transport_->Receive(); !messages.empty(); messages = transport_->Receive())
+        for (const InstanceMessage& message : messages)
+            HandleInstanceMessage(message);
 }
 
 std::uint32_t InstanceGuard::HandleInstanceMessage(InstanceMessage message) {
