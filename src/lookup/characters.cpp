@@ -3,6 +3,8 @@
 namespace lanmo::lookup {
 
 qsizetype CharacterCount(QStringView s) {
+    if (!HasSurrogate(s))
+        return s.size();
     qsizetype n = 0;
     for (qsizetype i = 0; i < s.size(); i += CharacterLength(s, i))
         ++n;
@@ -10,6 +12,9 @@ qsizetype CharacterCount(QStringView s) {
 }
 
 qsizetype CharacterOffset(QStringView s, qsizetype k) {
+    const qsizetype units = k < s.size() ? k : s.size();
+    if (!HasSurrogate(s.first(units)))
+        return units;
     qsizetype i = 0;
     for (; k > 0 && i < s.size(); --k)
         i += CharacterLength(s, i);

@@ -17,6 +17,16 @@ inline qsizetype CharacterLength(QStringView s, qsizetype i) {
                : 1;
 }
 
+// Whether s holds a surrogate code unit; without one every character is one
+// code unit and the counting needs no walk.
+inline bool HasSurrogate(QStringView s) {
+    const char16_t* data = s.utf16();
+    bool found = false;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        found |= (data[i] & 0xF800) == 0xD800;
+    return found;
+}
+
 // Number of characters of s.
 qsizetype CharacterCount(QStringView s);
 

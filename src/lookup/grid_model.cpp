@@ -91,6 +91,12 @@ int GridModel::putCharacters(QStringView text, int count) {
     text_.append(text);
     const int limit = std::min(count, int(cells_.size()));
     int i = 0;
+    if (!HasSurrogate(text)) {
+        const int n = int(std::min<qsizetype>(limit, text.size()));
+        for (; i < n; ++i)
+            cells_[std::size_t(i)] = {base + i, 1};
+        return i;
+    }
     for (qsizetype at = 0; i < limit && at < text.size(); ++i) {
         const qsizetype n = CharacterLength(text, at);
         cells_[std::size_t(i)] = {base + at, n};
