@@ -1,7 +1,8 @@
 // Time from the call that types a text to its last byte arriving in the
-// target (xterm in raw mode writing its input to a file), for 1 and for 10
-// characters, through our X11 backend and through `xdotool type` at the
-// smallest delay that still types every character right, in the same run.
+// target (xterm in raw mode writing its input to a file, then a Qt line edit
+// printing its text), for 1 and for 10 characters, through our X11 backend
+// and through `xdotool type` at the smallest delay that still types every
+// character right, in the same run.
 // Trials are 250 ms apart, as clicks of a person are. If no delay makes
 // xdotool right in every trial, the largest one tried is timed.
 
@@ -83,28 +84,62 @@ std::string ReadFrom(const std::filesystem::path& file, std::uintmax_t offset) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// What a target has received since Begin().
+class Sink {
+public:
+    virtual ~Sink() = default;
+    virtual std::string Name() const = 0;
+    virtual void Begin() = 0;
+    virtual std::string Got() = 0;
+};
+
+// xterm in raw mode: every byte reaches the file at once.
+class FileSink : public Sink {
+public:
+    explicit FileSink(std::filesystem::path file) : file_(std::move(file)) {}
+    std::string Name() const override { return "xterm"; }
+    void Begin() override { offset_ = Size(file_); }
+    std::string Got() override { return ReadFrom(file_, offset_); }
+
+private:
+    std::filesystem::path file_;
+    std::uintmax_t offset_ = 0;
+};
+
+// The Qt line edit, which prints its whole text after every change.
+class LineEditSink : public Sink {
+public:
+    explicit LineEditSink(e2e::LineEditTarget& target) : target_(target) {}
+    std::string Name() const override { return "qt"; }
+    void Begin() override { base_ = target_.CurrentText(); }
+    std::string Got() override {
+        const std::string& text = target_.CurrentText();
+        return text.starts_with(base_) ? text.substr(base_.size()) : text;
+    }
+
+private:
+    e2e::LineEditTarget& target_;
+    std::string base_;
+};
+
 struct Trial {
     double ms;
     bool right;
 };
 
-// Runs send() and waits until the file has grown by the expected bytes (or
-// a generous timeout passes), then checks them.
-template <typename Send>
-Trial Measure(const std::filesystem::path& file, const std::string& expected, Send send) {
-    const auto before = Size(file);
+// Runs send() and waits until the target has received as many bytes as
+// expected (a lost character never comes: give up a second after sending),
+// then checks them.
+template <typename Send> Trial Measure(Sink& sink, const std::string& expected, Send send) {
+    sink.Begin();
     const auto start = Clock::now();
     send();
-    if (std::getenv("LANMO_BENCH_DEBUG"))
-        std::fprintf(stderr, "send %.2f ms\n",
-                     std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    const auto deadline = Clock::now() + 1s; // a lost character never comes
-    while (Size(file) < before + expected.size() && Clock::now() < deadline)
+    const auto deadline = Clock::now() + 1s;
+    while (sink.Got().size() < expected.size() && Clock::now() < deadline)
         std::this_thread::sleep_for(50us);
     const auto end = Clock::now();
     std::this_thread::sleep_for(30ms); // anything extra arrives now, and counts as wrong
-    const std::string got = ReadFrom(file, before);
-    return {std::chrono::duration<double, std::milli>(end - start).count(), got == expected};
+    return {std::chrono::duration<double, std::milli>(end - start).count(), sink.Got() == expected};
 }
 
 double Median(std::vector<double> values) {
@@ -120,14 +155,13 @@ struct Result {
 
 using TextSource = std::function<std::u32string()>;
 
-Result RunOurs(platform::TextOutput& output, const std::filesystem::path& file,
-               const TextSource& next) {
+Result RunOurs(platform::TextOutput& output, Sink& sink, const TextSource& next) {
     std::vector<double> times;
     Result result;
     for (int i = 0; i < kTrials; ++i) {
         const std::u32string text = next();
         const Trial trial =
-            Measure(file, Utf8(text), [&] { output.SendTextToTarget(Utf16(text)); });
+            Measure(sink, Utf8(text), [&] { output.SendTextToTarget(Utf16(text)); });
         times.push_back(trial.ms);
         result.errors += !trial.right;
         std::this_thread::sleep_for(250ms);
@@ -138,13 +172,12 @@ Result RunOurs(platform::TextOutput& output, const std::filesystem::path& file,
 
 // Times xdotool typing fresh texts; stops at the first wrong text unless
 // all trials are wanted.
-Result RunXdotool(e2e::XSession& session, const std::filesystem::path& file, const TextSource& next,
-                  int delayMs) {
+Result RunXdotool(e2e::XSession& session, Sink& sink, const TextSource& next, int delayMs) {
     std::vector<double> times;
     Result result;
     for (int i = 0; i < kTrials && result.errors == 0; ++i) {
         const std::string text = Utf8(next());
-        const Trial trial = Measure(file, text, [&] {
+        const Trial trial = Measure(sink, text, [&] {
             e2e::ChildProcess xdotool(
                 {"xdotool", "type", "--delay", std::to_string(delayMs), "--", text}, session.Env());
             xdotool.WaitExit();
@@ -157,23 +190,8 @@ Result RunXdotool(e2e::XSession& session, const std::filesystem::path& file, con
     return result;
 }
 
-} // namespace
-
-int main() {
-    e2e::XSession session;
-    e2e::XtermTarget xterm(session, true);
-    platform::x11::X11Options options;
-    options.displayName = session.DisplayName();
-    auto windows = platform::x11::X11WindowSystem::Open(options);
-    if (!windows) {
-        std::fprintf(stderr, "cannot open the X11 backend\n");
-        return 1;
-    }
-    platform::TextOutput output(*windows, windows->GetCurrentThreadId());
-    Texts texts;
-    output.SendTextToTarget(u"字"); // bound from now on, as after its first use
-    std::this_thread::sleep_for(300ms);
-
+void RunCases(e2e::XSession& session, platform::TextOutput& output, Sink& sink, Texts& texts,
+              double& worstRatio, int& ourErrors) {
     struct Case {
         const char* name;
         TextSource next;
@@ -187,10 +205,8 @@ int main() {
         {"chars_10", [&] { return texts.Take(10); }, true},
         {"chars_1_new", [&] { return texts.Take(1); }, false},
     };
-    double worstRatio = 0;
-    int ourErrors = 0;
     for (const Case& c : cases) {
-        const Result ours = RunOurs(output, xterm.File(), c.next);
+        const Result ours = RunOurs(output, sink, c.next);
         ourErrors += ours.errors;
 
         // The smallest delay at which every trial comes out right; its
@@ -198,7 +214,7 @@ int main() {
         int delay = -1;
         Result theirs;
         for (const int candidate : {0, 1, 2, 5, 10, 20, 40, 60, 80, 120, 160}) {
-            theirs = RunXdotool(session, xterm.File(), c.next, candidate);
+            theirs = RunXdotool(session, sink, c.next, candidate);
             if (theirs.errors == 0) {
                 delay = candidate;
                 break;
@@ -207,12 +223,43 @@ int main() {
         const double ratio = ours.medianMs / theirs.medianMs;
         if (c.goal)
             worstRatio = std::max(worstRatio, ratio);
-        std::printf("%s_ours_median_ms: %.2f\n", c.name, ours.medianMs);
-        std::printf("%s_ours_errors: %d\n", c.name, ours.errors);
-        std::printf("%s_xdotool_delay_ms: %s\n", c.name,
+        const std::string name = sink.Name() + "_" + c.name;
+        std::printf("%s_ours_median_ms: %.2f\n", name.c_str(), ours.medianMs);
+        std::printf("%s_ours_errors: %d\n", name.c_str(), ours.errors);
+        std::printf("%s_xdotool_delay_ms: %s\n", name.c_str(),
                     delay < 0 ? "none types it right" : std::to_string(delay).c_str());
-        std::printf("%s_xdotool_median_ms: %.2f\n", c.name, theirs.medianMs);
-        std::printf("%s_ratio: %.3f\n", c.name, ratio);
+        std::printf("%s_xdotool_median_ms: %.2f\n", name.c_str(), theirs.medianMs);
+        std::printf("%s_ratio: %.3f\n", name.c_str(), ratio);
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+int main() {
+    e2e::XSession session;
+    platform::x11::X11Options options;
+    options.displayName = session.DisplayName();
+    auto windows = platform::x11::X11WindowSystem::Open(options);
+    if (!windows) {
+        std::fprintf(stderr, "cannot open the X11 backend\n");
+        return 1;
+    }
+    platform::TextOutput output(*windows, windows->GetCurrentThreadId());
+    Texts texts;
+    double worstRatio = 0;
+    int ourErrors = 0;
+    {
+        e2e::XtermTarget xterm(session, true);
+        output.SendTextToTarget(u"字"); // bound from now on, as after its first use
+        std::this_thread::sleep_for(300ms);
+        FileSink sink(xterm.File());
+        RunCases(session, output, sink, texts, worstRatio, ourErrors);
+    }
+    {
+        e2e::LineEditTarget edit(session);
+        LineEditSink sink(edit);
+        RunCases(session, output, sink, texts, worstRatio, ourErrors);
     }
     std::printf("typing_vs_xdotool: %.3f\n", worstRatio);
     std::printf("typing_errors: %d\n", ourErrors);

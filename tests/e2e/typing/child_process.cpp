@@ -1,5 +1,6 @@
 #include "child_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -96,11 +97,15 @@ std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds time
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || stdout_ < 0)
+        if (stdout_ < 0)
             return std::nullopt;
+        // Polled at least once, so a timeout of 0 reads what is there.
         pollfd p{stdout_, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+        const int ready = ::poll(&p, 1, static_cast<int>(std::max<long>(left.count(), 0)));
+        if (ready < 0 && errno == EINTR)
             continue;
+        if (ready <= 0)
+            return std::nullopt;
         char chunk[4096];
         const ssize_t n = ::read(stdout_, chunk, sizeof chunk);
         if (n <= 0)

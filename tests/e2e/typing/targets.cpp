@@ -50,7 +50,8 @@ LineEditTarget::LineEditTarget(XSession& session) {
                                               session.Env(), true);
     if (process_->ReadLine() != "ready")
         throw std::runtime_error("line edit target did not start");
-    client_ = session.WaitForActive("line_edit_target");
+    // Qt names the window's class after the executable.
+    client_ = session.WaitForActive(fs::path(LANMO_LINE_EDIT_TARGET).filename().string());
     if (!client_)
         throw std::runtime_error("line edit did not come up active");
 }
@@ -63,6 +64,11 @@ void LineEditTarget::ReadAvailable(std::chrono::milliseconds timeout) {
             ++returns_;
         timeout = 0ms;
     }
+}
+
+const std::string& LineEditTarget::CurrentText() {
+    ReadAvailable(0ms);
+    return text_;
 }
 
 bool LineEditTarget::ReceivedLine(const std::string& expected) {

@@ -44,6 +44,8 @@ public:
     explicit LineEditTarget(XSession& session);
     bool ReceivedLine(const std::string& expected) override;
     std::string Received() override { return text_; }
+    // The line edit's text now, without waiting.
+    const std::string& CurrentText();
 
 private:
     void ReadAvailable(std::chrono::milliseconds timeout);
