@@ -95,6 +95,64 @@ TEST(LookupArea, ModeTabsApplyTheLayout) {
     EXPECT_EQ(f.panel->state().CurrentMode, 2);
 }
 
+// In every mode, and in the syllable view, the grids show all their columns
+// inside the grids area; only grids with scroll bars may be shorter than
+// their rows.
+TEST(LookupArea, GridsFitTheirPlaceInEveryMode) {
+    AreaFixture f;
+    LookupArea& a = *f.area;
+    const QRect gridsArea(QPoint(0, 0), area::kGridsArea.size());
+    const auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        for (GridView* view : {a.keyGridView(), a.candidateGridView()}) {
+            if (!view->isVisibleTo(&a))
+                continue;
+            const QRect place(view->mapTo(view->window(), QPoint(0, 0)) -
+                                  a.mapTo(a.window(), area::kGridsArea.topLeft()),
+                              view->size());
+            EXPECT_TRUE(gridsArea.contains(place))
+                << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+            const auto& g = view->gridModel().geometry();
+            EXPECT_GE(view->viewport()->width(), g.columns * g.columnWidth);
+            if (g.scrollBars == lanmo::lookup::ScrollBars::None) {
+                EXPECT_GE(view->viewport()->height(), g.rows * g.rowHeight);
+            }
+        }
+        if (a.leftColumn()->isVisibleTo(&a)) {
+            EXPECT_GE(InBody(a.candidateGridView(), &a).left(), 3 + area::kLeftColumnWidth);
+        }
+    };
+    f.Click(a.strokeButton(1));
+    check("strokes");
+    f.Click(a.modeTab(1));
+    f.panel->RadicalGroupListClick(3);
+    check("radicals");
+    f.Click(a.modeTab(2));
+    check("initials");
+    f.ClickCell(a.keyGridView(), 4, 2);
+    check("syllables of z");
+    f.Click(a.modeTab(3));
+    check("keypad");
+    f.Click(a.modeTab(4));
+    f.panel->SpecialCharListClick(2);
+    check("symbols");
+    f.Click(a.modeTab(5));
+    f.panel->HandwritingResult(u"中申由"_s);
+    check("handwriting");
+    EXPECT_EQ(LookupArea::handwritingPadRect(), QRect(3, 26, 183, 183));
+}
+
+TEST(LookupArea, SearchButtonOnlyReportsItsClick) {
+    AreaFixture f;
+    int clicks = 0;
+    QObject::connect(f.area.get(), &LookupArea::searchClicked, [&] { ++clicks; });
+    f.Click(f.area->searchButton());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(f.panel->state().CurrentMode, 0);
+    EXPECT_TRUE(f.area->modeTab(0)->isChecked());
+    EXPECT_FALSE(f.area->searchButton()->isCheckable());
+}
+
 TEST(LookupArea, StrokeLookupAndCommitByClicks) {
     AreaFixture f;
     LookupArea& a = *f.area;
