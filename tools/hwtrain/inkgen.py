@@ -59,8 +59,12 @@ def _resample(points, step, rng):
     return out
 
 
-def simulate(strokes, seed, step_range=(2.0, 16.0), jitter=1.0):
-    """One hand-drawn sample: a list of strokes of integer (x, y) pad points."""
+def simulate(strokes, seed, step_range=(2.0, 16.0), jitter=1.0, warp=0.0):
+    """One hand-drawn sample: a list of strokes of integer (x, y) pad points.
+
+    `warp` (pixels) adds a smooth random bend of the whole character, so that
+    proportions vary beyond those of the one font the medians come from.
+    """
     rng = random.Random(seed)
     size = rng.uniform(110.0, 180.0)  # glyph box edge on the pad
     scale_x = size / 1024.0 * rng.uniform(0.88, 1.12)
@@ -72,8 +76,21 @@ def simulate(strokes, seed, step_range=(2.0, 16.0), jitter=1.0):
     ca, sa = math.cos(angle), math.sin(angle)
     step = rng.uniform(*step_range)
 
+    bend = None
+    if warp > 0.0:
+        # Low-frequency sine displacements in x and y, in glyph units.
+        bend = [(rng.gauss(0.0, warp) * 1024.0 / size, rng.uniform(0.5, 1.2),
+                 rng.uniform(0.0, 2.0 * math.pi)) for _ in range(4)]
+
     def place(x, y, dx, dy):
         # medians: 1024 box, y up, top at 900; centre it, then transform
+        if bend:
+            (ax, fx, px), (bx, gx, qx), (ay, fy, py), (by, gy, qy) = bend
+            tx, ty = x / 1024.0, (900.0 - y) / 1024.0
+            x, y = (x + ax * math.sin(2 * math.pi * fx * ty + px)
+                    + bx * math.sin(2 * math.pi * gx * tx + qx),
+                    y + ay * math.sin(2 * math.pi * fy * tx + py)
+                    + by * math.sin(2 * math.pi * gy * ty + qy))
         u = (x - 512.0) * scale_x
         v = ((900.0 - y) - 512.0) * scale_y
         u += shear * v

@@ -24,8 +24,12 @@ from make_training_set import TRAIN_SEED_BASE
 NEGATIVE = "__rest__"
 
 
+WARP = 0.0  # set from --warp
+
+
 def sample(ch, medians, k):
-    return inkgen.to_sexp(ch, inkgen.simulate(medians[ch], TRAIN_SEED_BASE + ord(ch) * 1000 + k))
+    seed = TRAIN_SEED_BASE + ord(ch) * 1000 + k
+    return inkgen.to_sexp(ch, inkgen.simulate(medians[ch], seed, warp=WARP))
 
 
 def write_group(path, group, chars, medians, samples, near_samples, far_every, near):
@@ -77,8 +81,12 @@ def main():
     ap.add_argument("--group-size", type=int, default=600)
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--threshold", type=float, default=0.005, help="drop weights below this")
-    ap.add_argument("--digits", type=int, default=3, help="significant digits kept")
+    ap.add_argument("--digits", type=int, default=2, help="significant digits kept")
+    ap.add_argument("--warp", type=float, default=0.0,
+                    help="pixels of smooth random bend of each sample")
     args = ap.parse_args()
+    global WARP
+    WARP = args.warp
 
     medians = inkgen.load_medians(args.medians)
     chars = [c for c in inkgen.general_standard_characters()[: args.first] if c in medians]

@@ -45,17 +45,17 @@ HttpResult Post(const std::string& url, const std::string& body) {
     return Request(url, "POST", &body);
 }
 
-// 十 drawn at mouse steps: a horizontal stroke, then a vertical one.
+// 十 as a mouse reports it: the horizontal stroke, then the vertical one.
+const std::string kTenFirstStroke =
+    "30a70a36a73a40a74a47a73a54a71a59a70a64a69a71a68a76a67a81a67a85a66a"
+    "93a65a99a64a106a63a113a63a119a62a126a63a131a65a137a67a139a67";
+const std::string kTenSecondStroke =
+    "a69a18a73a21a79a26a79a32a80a37a80a41a81a46a81a52a82a59a83a65a83a"
+    "69a84a75a84a83a85a89a85a96a86a104a87a108a87a115a88a121a88a127a"
+    "89a132a89a139";
+
 std::string TenInk() {
-    std::string ink;
-    auto add = [&ink](int x, int y) {
-        ink += (ink.empty() ? "" : "a") + std::to_string(x) + "a" + std::to_string(y);
-    };
-    for (int x = 30; x <= 150; x += 6)
-        add(x, 90);
-    for (int y = 25; y <= 160; y += 6)
-        add(90, y);
-    return ink;
+    return kTenFirstStroke + kTenSecondStroke;
 }
 
 std::vector<std::u16string> Candidates(const std::string& body) {
@@ -90,6 +90,8 @@ RecognitionService* RecognitionServiceTest::service = nullptr;
 TEST_F(RecognitionServiceTest, AnswersTheInkWithEscapedCandidatesBestFirst) {
     ASSERT_NE(service->port(), 0);
     EXPECT_EQ(service->url(), "http://127.0.0.1:" + std::to_string(service->port()) + "/");
+    // As the pad sends it: the first stroke, then both.
+    ASSERT_EQ(Post(service->url(), "type=1&wd=" + kTenFirstStroke).status, 200);
     const HttpResult reply = Post(service->url(), "type=1&wd=" + TenInk());
     ASSERT_EQ(reply.status, 200);
     EXPECT_TRUE(reply.body.starts_with("{\"s\":\"\\u")) << reply.body;

@@ -150,17 +150,21 @@ TEST_F(PadTest, FailedRecognitionBlanksTheResultAndKeepsTheInk) {
 TEST_F(PadTest, RecognisesACharacterThroughTheBuiltInService) {
     const auto service = lanmo::recognizer::StartLocalRecognitionService();
     pad.SetRecognizerUrl(QString::fromStdString(service->url()));
-    // 十: a horizontal stroke, then a vertical one, at mouse steps.
-    Press({30, 90});
-    for (int x = 36; x <= 150; x += 6)
-        Move({x, 90});
-    Release({150, 90});
-    QTRY_COMPARE_WITH_TIMEOUT(results.size(), std::size_t(1), 20000);
-    Press({90, 25});
-    for (int y = 31; y <= 160; y += 6)
-        Move({90, y});
-    Release({90, 157});
-    QTRY_COMPARE_WITH_TIMEOUT(results.size(), std::size_t(2), 20000);
+    // 十 as a mouse reports it: the horizontal stroke, then the vertical one.
+    const std::vector<std::vector<QPoint>> ten{
+        {{30, 70},  {36, 73},  {40, 74},  {47, 73},  {54, 71},  {59, 70}, {64, 69},
+         {71, 68},  {76, 67},  {81, 67},  {85, 66},  {93, 65},  {99, 64}, {106, 63},
+         {113, 63}, {119, 62}, {126, 63}, {131, 65}, {137, 67}, {139, 67}},
+        {{69, 18},  {73, 21},  {79, 26},  {79, 32},  {80, 37},  {80, 41}, {81, 46}, {81, 52},
+         {82, 59},  {83, 65},  {83, 69},  {84, 75},  {84, 83},  {85, 89}, {85, 96}, {86, 104},
+         {87, 108}, {87, 115}, {88, 121}, {88, 127}, {89, 132}, {89, 139}}};
+    for (const auto& stroke : ten) {
+        Press(stroke.front());
+        for (std::size_t i = 1; i < stroke.size(); ++i)
+            Move(stroke[i]);
+        Release(stroke.back());
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), std::size_t(&stroke - &ten[0] + 1), 20000);
+    }
     ASSERT_FALSE(pad.Draw_Result.isEmpty());
     EXPECT_EQ(pad.Draw_Result.front(), QChar(u'十')) << pad.Draw_Result.toStdString();
     EXPECT_GE(pad.Draw_Result.size(), 10);
