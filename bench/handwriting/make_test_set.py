@@ -20,6 +20,8 @@ def main():
     ap.add_argument("--medians", required=True)
     ap.add_argument("--count", type=int, default=1000)
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--warp", type=float, default=0.0,
+                    help="pixels of smooth random bend, for proportions unlike the font's")
     ap.add_argument("--out", required=True)
     args = ap.parse_args()
 
@@ -30,7 +32,8 @@ def main():
     with open(args.out, "w", encoding="utf-8") as out:
         for ch in chosen:
             seed = TEST_SEED_BASE + args.seed * 10_000_000 + ord(ch)
-            sample = inkgen.simulate(medians[ch], seed, step_range=(2.0, 8.0), jitter=1.0)
+            sample = inkgen.simulate(medians[ch], seed, step_range=(2.0, 8.0), jitter=1.0,
+                                     warp=args.warp)
             strokes = "|".join(" ".join(f"{x},{y}" for x, y in s) for s in sample)
             out.write(f"{ch}\t{strokes}\n")
     print(f"{len(chosen)} test characters", file=sys.stderr)
