@@ -1,7 +1,9 @@
 #include "panel/ime_form.h"
 
+#include "lookup/lookup_panel.h"
 #include "panel/drag_mover.h"
 #include "panel/last_choice_label.h"
+#include "panel/lookup/lookup_area.h"
 #include "panel/panel_font.h"
 #include "panel/wheel_blocker.h"
 #include "platform/text_output.h"
@@ -37,10 +39,14 @@ TIMEForm::TIMEForm(dictionary::Tables& tables, shell::LoadState& loadState, Pack
     drag_ = new DragMover(this);
     buildHead();
 
-    // The input row under the mode tabs; the lookup area fills its left part.
-    inputRow_ = new QWidget(this);
-    inputRow_->setObjectName(QStringLiteral("UniPanelInput"));
-    inputRow_->setGeometry(3, 22 + 26, 350, 28);
+    // The lookup area fills the body under the head; its input row also
+    // carries the last-choice label and the punctuation buttons.
+    lookup_ = std::make_unique<lanmo::lookup::LookupPanel>(tables_, *this);
+    lookupArea_ = new lookup::LookupArea(*lookup_, this);
+    lookupArea_->move(0, 22);
+    drag_->watch(lookupArea_->tabStrip());
+    connect(lookupArea_, &lookup::LookupArea::searchClicked, this, &TIMEForm::searchRequested);
+    inputRow_ = lookupArea_->inputRow();
     buildPunctuationRow(inputRow_);
 
     qApp->installEventFilter(new WheelBlocker(this));
@@ -144,13 +150,17 @@ QString TIMEForm::LastChoice() const {
     return label_->text();
 }
 
-TIMEForm::~TIMEForm() = default;
+TIMEForm::~TIMEForm() {
+    // The widgets show the lookup's models: they go first.
+    delete lookupArea_;
+}
 
 void TIMEForm::FormCreate() {
     setWindowTitle(QStringLiteral("岚墨输入法"));
     MoveForm();
     if (loadState_ == shell::LoadState::NotLoaded)
         LoadDictionary(*this, tables_, loadState_, package_);
+    lookup_->SwitchIME(lanmo::lookup::kStrokeMode);
 }
 
 void TIMEForm::MoveForm() {

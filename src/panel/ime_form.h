@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lookup/choice_output.h"
 #include "panel/load_dictionary.h"
 #include "shell/load_state.h"
 
@@ -9,12 +10,19 @@
 #include <QSize>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
 class QToolButton;
 class QAbstractButton;
 
 namespace lanmo::platform {
 class TextOutput;
+}
+namespace lanmo::lookup {
+class LookupPanel;
+}
+namespace lanmo::panel::lookup {
+class LookupArea;
 }
 
 namespace lanmo::dictionary {
@@ -29,7 +37,7 @@ QPoint MoveFormPosition(QSize screen);
 
 // The input panel: a small borderless window that stays on top and never
 // takes the keyboard focus. Its size never changes.
-class TIMEForm : public QWidget, public LoadDictionaryView {
+class TIMEForm : public QWidget, public LoadDictionaryView, public lanmo::lookup::ChoiceOutput {
     Q_OBJECT
 
 public:
@@ -51,10 +59,13 @@ public:
     void HidePanelTopmost();
 
     // Output to the program being typed into.
-    void SendTextToTarget(const QString& text);
+    void SendTextToTarget(const QString& text) override;
     void PressKey(std::uint8_t virtualKey);
     // The last committed candidate, typed again by a click on the label.
-    void SetLastChoice(const QString& text);
+    void SetLastChoice(const QString& text) override;
+
+    lanmo::lookup::LookupPanel& Lookup() const { return *lookup_; }
+    lookup::LookupArea* LookupArea() const { return lookupArea_; }
 
     QToolButton* ButtonLogo() const { return buttonLogo_; }
     QWidget* PanelHead() const { return panelHead_; }
@@ -65,6 +76,8 @@ public:
 signals:
     // The help button; its page comes with the tray and links.
     void helpRequested();
+    // The search button among the mode tabs.
+    void searchRequested();
 
 public:
     // LoadDictionaryView
@@ -87,6 +100,8 @@ private:
     class LastChoiceLabel* label_ = nullptr;
     class DragMover* drag_ = nullptr;
     platform::TextOutput& output_;
+    std::unique_ptr<lanmo::lookup::LookupPanel> lookup_;
+    lookup::LookupArea* lookupArea_ = nullptr;
 };
 
 } // namespace lanmo::panel

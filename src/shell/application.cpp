@@ -1,5 +1,6 @@
 #include "shell/application.h"
 
+#include "build_config.h"
 #include "endpoint/http_server_module.h"
 #include "panel/ime_form.h"
 #include "platform/system_services.h"
@@ -29,7 +30,7 @@ void Application::report(const std::exception& error) const {
 }
 
 void Application::Build() {
-    httpServer_ = std::make_unique<endpoint::TDataModuleHTTPServer>();
+    httpServer_ = std::make_unique<endpoint::TDataModuleHTTPServer>(parts_.system.get());
     if (parts_.trace)
         parts_.trace("DataModuleHTTPServer created");
 
@@ -53,6 +54,9 @@ void Application::Build() {
                                }});
     QObject::connect(form, &panel::TIMEForm::helpRequested, form,
                      [module = module_.get()] { module->OpenHelp(); });
+    QObject::connect(form, &panel::TIMEForm::searchRequested, form, [module = module_.get()] {
+        module->OpenInShell(QString::fromUtf8(config::kSearchSiteUrl));
+    });
     if (parts_.trace)
         parts_.trace("IMEForm created");
     try {

@@ -1,0 +1,221 @@
+// The panel as a person uses it: a real X server with openbox, a program
+// being typed into, the panel clicked with xdotool.
+
+// gtest first: Xlib defines None, a name gtest uses.
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "targets.h"
+#include "x_session.h"
+
+#include <X11/Xutil.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+namespace lanmo::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where controls lie in the panel (356 × 237): the head row is 22 high, the
+// input row starts at y 48, the grids area at y 82.
+struct Spot {
+    int x, y;
+};
+constexpr Spot kLabel{3 + 182 + 12, 48 + 15};
+constexpr Spot kComma{3 + 206 + 12, 48 + 15};
+constexpr Spot kFullStop{3 + 326 + 12, 48 + 15};
+constexpr Spot kBackspace{181 + 13, 8};
+constexpr Spot kSpace{207 + 13, 8};
+constexpr Spot kReturn{233 + 13, 8};
+constexpr Spot kMinimise{285 + 13, 8};
+constexpr Spot kLogo{60, 10};
+constexpr Spot kStroke1{3 + 14, 82 + 14};
+// First cell of the candidate grid in stroke mode (6 columns of 26 px,
+// centred right of the 184-px left column).
+constexpr Spot kFirstCandidate{3 + 188 + 14, 82 + 12};
+
+class PanelSession {
+public:
+    PanelSession() : home_(fs::temp_directory_path() / ("lanmo-e2e-" + std::to_string(getpid()))) {
+        fs::create_directories(home_ / "run");
+        fs::permissions(home_ / "run", fs::perms::owner_all);
+    }
+    ~PanelSession() {
+        panel_.reset();
+        std::error_code ignored;
+        fs::remove_all(home_, ignored);
+    }
+
+    std::map<std::string, std::string> Env() const {
+        auto env = session.Env();
+        env["HOME"] = home_.string();
+        env["XDG_RUNTIME_DIR"] = (home_ / "run").string();
+        env["XDG_DATA_HOME"] = (home_ / "data").string();
+        env["XDG_CONFIG_HOME"] = (home_ / "config").string();
+        return env;
+    }
+
+    std::unique_ptr<ChildProcess> StartPanel() {
+        return std::make_unique<ChildProcess>(std::vector<std::string>{LANMO_EXECUTABLE}, Env());
+    }
+
+    // Starts the panel and waits until it has loaded and shows. While it
+    // loads it ignores clicks and its logo counts the progress; once its
+    // picture holds still for a second, it is ready.
+    Window Start() {
+        panel_ = StartPanel();
+        WaitFor([&] { return (window_ = FindPanel(DefaultRootWindow(session.X()))) != 0; }, 60s);
+        if (window_) {
+            std::string last;
+            int still = 0;
+            WaitFor(
+                [&] {
+                    const std::string now = Picture();
+                    still = (!now.empty() && now == last) ? still + 1 : 0;
+                    last = now;
+                    return still >= 5;
+                },
+                60s);
+        }
+        return window_;
+    }
+
+    // The panel among the program's windows (a notice may show beside it):
+    // the mapped one of class "lanmo" that is 356 × 237.
+    Window FindPanel(Window w) {
+        Display* x = session.X();
+        XClassHint hint{};
+        if (XGetClassHint(x, w, &hint)) {
+            const bool ours = hint.res_class && std::string(hint.res_class) == "lanmo";
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+            XWindowAttributes a{};
+            if (ours && XGetWindowAttributes(x, w, &a) && a.map_state == IsViewable &&
+                a.width == 356 && a.height == 237)
+                return w;
+        }
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (XQueryTree(x, w, &root, &parent, &children, &count)) {
+            for (unsigned int i = 0; i < count && !found; ++i)
+                found = FindPanel(children[i]);
+            if (children)
+                XFree(children);
+        }
+        return found;
+    }
+
+    std::string Picture() {
+        XImage* image = XGetImage(session.X(), window_, 0, 0, 356, 237, AllPlanes, ZPixmap);
+        if (!image)
+            return {};
+        std::string bytes(image->data, static_cast<std::size_t>(image->bytes_per_line) * 237);
+        XDestroyImage(image);
+        std::this_thread::sleep_for(200ms);
+        return bytes;
+    }
+
+    Spot Origin() {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(session.X(), window_, DefaultRootWindow(session.X()), 0, 0, &x, &y,
+                              &child);
+        return {x, y};
+    }
+
+    void Xdotool(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ChildProcess run(argv, session.Env());
+        run.WaitExit();
+    }
+
+    void Click(Spot spot, int button = 1) {
+        const Spot o = Origin();
+        Xdotool({"mousemove", std::to_string(o.x + spot.x), std::to_string(o.y + spot.y), "click",
+                 std::to_string(button)});
+    }
+
+    bool Mapped() {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(session.X(), window_, &a) && a.map_state == IsViewable;
+    }
+
+    XSession session;
+    Window window_ = 0;
+
+private:
+    fs::path home_;
+    std::unique_ptr<ChildProcess> panel_;
+};
+
+class Panel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Panel, ClicksTypeIntoTheTargetWhichKeepsTheFocus) {
+    PanelSession p;
+    auto target = StartTarget(GetParam(), p.session);
+    const Window client = target->Client();
+    ASSERT_NE(p.Start(), 0u) << "the panel did not appear";
+    p.session.Activate(client);
+    ASSERT_TRUE(WaitFor([&] { return p.session.FocusClient() == client; }));
+
+    p.Click(kLabel);   // "字" before any commit
+    p.Click(kComma);   // "，"
+    p.Click(kStroke1); // stroke 一: the candidates start with 一
+    p.Click(kFirstCandidate);
+    p.Click(kFullStop); // "."
+    p.Click(kSpace);
+    p.Click(kLabel); // the last commit again
+    p.Click(kComma);
+    p.Click(kComma);
+    p.Click(kBackspace);
+    p.Click(kReturn);
+    EXPECT_TRUE(target->ReceivedLine("字，一. 一，")) << target->Received();
+    EXPECT_EQ(p.session.FocusClient(), client);
+    EXPECT_EQ(p.session.ActiveWindow(), client);
+    p.session.Screenshot(std::string("panel-") + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, Panel, ::testing::Values("lineedit", "xterm"));
+
+TEST(PanelWindow, DragHideAndSecondStart) {
+    PanelSession p;
+    auto target = StartTarget("lineedit", p.session);
+    ASSERT_NE(p.Start(), 0u);
+    p.session.Activate(target->Client());
+    ASSERT_TRUE(WaitFor([&] { return p.session.FocusClient() == target->Client(); }));
+
+    // A drag on the logo moves the panel by the pointer's distance.
+    const Spot before = p.Origin();
+    p.Xdotool({"mousemove", std::to_string(before.x + kLogo.x), std::to_string(before.y + kLogo.y),
+               "mousedown", "3", "mousemove_relative", "--", "-40", "25", "mouseup", "3"});
+    ASSERT_TRUE(WaitFor([&] {
+        const Spot now = p.Origin();
+        return now.x == before.x - 40 && now.y == before.y + 25;
+    })) << "panel at "
+        << p.Origin().x << "," << p.Origin().y;
+
+    // Minimise hides it; a second start brings it back in place, inactive,
+    // and exits at once.
+    const Spot at = p.Origin();
+    p.Click(kMinimise);
+    ASSERT_TRUE(WaitFor([&] { return !p.Mapped(); }));
+    auto second = p.StartPanel();
+    const auto status = second->WaitExit(30s);
+    ASSERT_TRUE(status.has_value()) << "the second start kept running";
+    EXPECT_EQ(*status, 0);
+    ASSERT_TRUE(WaitFor([&] { return p.Mapped(); }));
+    EXPECT_EQ(p.Origin().x, at.x);
+    EXPECT_EQ(p.Origin().y, at.y);
+    EXPECT_EQ(p.session.FocusClient(), target->Client());
+}
+
+} // namespace
+} // namespace lanmo::e2e

@@ -1,0 +1,67 @@
+// The panel with its lookup area over the real dictionary package.
+
+#include "build_config.h"
+#include "dictionary/tables.h"
+#include "lookup/lookup_panel.h"
+#include "panel/ime_form.h"
+#include "panel/lookup/lookup_area.h"
+#include "platform/simulated/simulated_window_system.h"
+#include "platform/text_output.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace lanmo;
+
+namespace {
+
+TEST(PanelLookup, StrokeThenCandidateTypesAndOffersFollowUps) {
+    platform::simulated::SimulatedWindowSystem windows(7);
+    const auto editor = windows.AddWindow(9);
+    windows.SetForeground(editor);
+    windows.SetFocus(9, editor);
+    platform::TextOutput output(windows, 7);
+    dictionary::Tables tables;
+    tables.create();
+    shell::LoadState state = shell::LoadState::NotLoaded;
+    panel::TIMEForm form(
+        tables, state,
+        {QStringLiteral(LANMO_PACKAGE_FILE), QString::fromUtf8(config::kPackagePassword), {}},
+        output);
+    form.FormCreate();
+    ASSERT_EQ(state, shell::LoadState::Loaded);
+    auto& lookup = form.Lookup();
+    EXPECT_EQ(lookup.state().CurrentMode, lanmo::lookup::kStrokeMode);
+
+    QTest::mouseClick(form.LookupArea()->strokeButton(2), Qt::LeftButton);
+    QTest::mouseClick(form.LookupArea()->strokeButton(5), Qt::LeftButton);
+    QTest::mouseClick(form.LookupArea()->strokeButton(1), Qt::LeftButton);
+    QTest::mouseClick(form.LookupArea()->strokeButton(2), Qt::LeftButton);
+    EXPECT_EQ(lookup.state().StrokeKeys, "2512");
+    const QString first = lookup.candidateGrid().cell(0, 0);
+    EXPECT_EQ(first, "中");
+
+    lookup.ClickCandidateCell(0, 0);
+    ASSERT_EQ(windows.Posted().size(), 1u);
+    EXPECT_EQ(windows.Posted()[0].wParam, u'中');
+    EXPECT_EQ(form.LastChoice(), "中");
+    EXPECT_TRUE(lookup.state().StrokeKeys.isEmpty());
+    // The follow-up characters of 中 are offered, 国 among them.
+    bool guo = false;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c)
+            guo = guo || lookup.candidateGrid().cell(r, c) == "国";
+    EXPECT_TRUE(guo);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
