@@ -1,5 +1,7 @@
 #include "panel/ime_form.h"
 
+#include "build_config.h"
+#include "handwriting/frame_hand_writing.h"
 #include "lookup/lookup_panel.h"
 #include "panel/drag_mover.h"
 #include "panel/last_choice_label.h"
@@ -8,6 +10,7 @@
 #include "panel/wheel_blocker.h"
 #include "platform/text_output.h"
 #include "platform/window_system.h"
+#include "recognizer/recognition_service.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -48,6 +51,11 @@ TIMEForm::TIMEForm(dictionary::Tables& tables, shell::LoadState& loadState, Pack
     connect(lookupArea_, &lookup::LookupArea::searchClicked, this, &TIMEForm::searchRequested);
     inputRow_ = lookupArea_->inputRow();
     buildPunctuationRow(inputRow_);
+    lookup_->setHandwritingHook([this](bool active) { HandwritingHook(active); });
+    lookup_->setHandwritingClear([this] {
+        if (pad_)
+            pad_->Clear();
+    });
 
     qApp->installEventFilter(new WheelBlocker(this));
 }
@@ -120,6 +128,36 @@ void TIMEForm::buildPunctuationRow(QWidget* inputRow) {
     }
 }
 
+void TIMEForm::HandwritingHook(bool active) {
+    if (!active) {
+        if (pad_) {
+            pad_->Clear();
+            pad_->hide();
+        }
+        return;
+    }
+    if (!pad_) {
+        pad_ = new handwriting::TFrameHandWriting(lookupArea_);
+        pad_->setGeometry(lookup::LookupArea::handwritingPadRect());
+        pad_->SetRecognizerUrl(RecognizerUrl());
+        pad_->CallBackAction = [this] { lookup_->HandwritingResult(pad_->Draw_Result); };
+    }
+    pad_->show();
+    pad_->raise();
+}
+
+QString TIMEForm::RecognizerUrl() {
+    if (const QString configured = QString::fromUtf8(config::kRecognizerUrl); !configured.isEmpty())
+        return configured;
+    // No service configured: recognise here, on a loopback port of our own.
+    try {
+        recognizer_ = recognizer::StartLocalRecognitionService();
+    } catch (const std::exception&) {
+        recognizer_.reset();
+    }
+    return recognizer_ ? QString::fromStdString(recognizer_->url()) : QString();
+}
+
 QAbstractButton* TIMEForm::HeadButton(const char* name) const {
     return panelHead_->findChild<QAbstractButton*>(QString::fromLatin1(name));
 }
@@ -151,8 +189,10 @@ QString TIMEForm::LastChoice() const {
 }
 
 TIMEForm::~TIMEForm() {
-    // The widgets show the lookup's models: they go first.
+    // The widgets show the lookup's models, and the pad posts to the
+    // recognizer: they go first.
     delete lookupArea_;
+    recognizer_.reset();
 }
 
 void TIMEForm::FormCreate() {

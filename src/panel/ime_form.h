@@ -24,6 +24,12 @@ class LookupPanel;
 namespace lanmo::panel::lookup {
 class LookupArea;
 }
+namespace lanmo::recognizer {
+class RecognitionService;
+}
+namespace lanmo::handwriting {
+class TFrameHandWriting;
+}
 
 namespace lanmo::dictionary {
 struct Tables;
@@ -65,6 +71,8 @@ public:
     void SetLastChoice(const QString& text) override;
 
     lanmo::lookup::LookupPanel& Lookup() const { return *lookup_; }
+    // The handwriting pad, made the first time handwriting mode is entered.
+    handwriting::TFrameHandWriting* HandWriting() const { return pad_; }
     lookup::LookupArea* LookupArea() const { return lookupArea_; }
 
     QToolButton* ButtonLogo() const { return buttonLogo_; }
@@ -90,6 +98,8 @@ public:
 private:
     void buildHead();
     void buildPunctuationRow(QWidget* inputRow);
+    void HandwritingHook(bool active);
+    QString RecognizerUrl();
 
     dictionary::Tables& tables_;
     shell::LoadState& loadState_;
@@ -102,6 +112,8 @@ private:
     platform::TextOutput& output_;
     std::unique_ptr<lanmo::lookup::LookupPanel> lookup_;
     lookup::LookupArea* lookupArea_ = nullptr;
+    handwriting::TFrameHandWriting* pad_ = nullptr;
+    std::unique_ptr<recognizer::RecognitionService> recognizer_;
 };
 
 } // namespace lanmo::panel

@@ -39,6 +39,11 @@ constexpr Spot kStroke1{3 + 14, 82 + 14};
 // First cell of the candidate grid in stroke mode (6 columns of 26 px,
 // centred right of the 184-px left column).
 constexpr Spot kFirstCandidate{3 + 188 + 14, 82 + 12};
+constexpr Spot kHandwritingTab{3 + 5 * 50 + 25, 22 + 13};
+// The pad lies over the input row's left part and the left column.
+constexpr Spot kPad{3, 48};
+// First candidate in handwriting mode, right of the pad.
+constexpr Spot kFirstHandwritten{203, 95};
 
 class PanelSession {
 public:
@@ -184,6 +189,44 @@ TEST_P(Panel, ClicksTypeIntoTheTargetWhichKeepsTheFocus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, Panel, ::testing::Values("lineedit", "xterm"));
+
+// Draws a stroke as a mouse reports it: a press, small steps, a release.
+void DrawStroke(PanelSession& p, Spot from, int dx, int dy) {
+    const Spot o = p.Origin();
+    std::vector<std::string> args{"mousemove", std::to_string(o.x + kPad.x + from.x),
+                                  std::to_string(o.y + kPad.y + from.y), "mousedown", "1"};
+    for (int i = 0; i < 20; ++i) {
+        args.insert(args.end(), {"mousemove_relative", "--", std::to_string(dx / 20),
+                                 std::to_string(dy / 20), "sleep", "0.01"});
+    }
+    args.insert(args.end(), {"mouseup", "1"});
+    p.Xdotool(args);
+}
+
+TEST(PanelHandwriting, DrawnCharacterIsOfferedAndTyped) {
+    PanelSession p;
+    XtermTarget target(p.session);
+    ASSERT_NE(p.Start(), 0u);
+    p.session.Activate(target.Client());
+    ASSERT_TRUE(WaitFor([&] { return p.session.FocusClient() == target.Client(); }));
+
+    p.Click(kHandwritingTab);
+    std::this_thread::sleep_for(500ms);
+    DrawStroke(p, {40, 90}, 100, 0); // 十: the horizontal stroke,
+    DrawStroke(p, {90, 40}, 0, 100); // then the vertical one
+    // The candidates arrive from the recognition service; then pick the first.
+    std::this_thread::sleep_for(2s);
+    p.Click(kFirstHandwritten);
+    p.Click(kReturn);
+    ASSERT_TRUE(WaitFor([&] { return target.Received().find('\n') != std::string::npos; }, 20s))
+        << target.Received();
+    const std::string line = target.Received();
+    // One character of the CJK block, three bytes of UTF-8, then the line end.
+    ASSERT_EQ(line.size(), 4u) << line;
+    EXPECT_EQ(static_cast<unsigned char>(line[0]) & 0xF0, 0xE0) << line;
+    EXPECT_EQ(p.session.FocusClient(), target.Client());
+    p.session.Screenshot("panel-handwriting");
+}
 
 TEST(PanelWindow, DragHideAndSecondStart) {
     PanelSession p;

@@ -2,6 +2,7 @@
 
 #include "build_config.h"
 #include "dictionary/tables.h"
+#include "handwriting/frame_hand_writing.h"
 #include "lookup/lookup_panel.h"
 #include "panel/ime_form.h"
 #include "panel/lookup/lookup_area.h"
@@ -55,6 +56,35 @@ TEST(PanelLookup, StrokeThenCandidateTypesAndOffersFollowUps) {
         for (int c = 0; c < 6; ++c)
             guo = guo || lookup.candidateGrid().cell(r, c) == "国";
     EXPECT_TRUE(guo);
+}
+
+TEST(PanelLookup, HandwritingPadComesWithItsMode) {
+    platform::simulated::SimulatedWindowSystem windows(7);
+    platform::TextOutput output(windows, 7);
+    dictionary::Tables tables;
+    tables.create();
+    shell::LoadState state = shell::LoadState::Loaded;
+    panel::TIMEForm form(tables, state, {}, output);
+    form.show();
+    EXPECT_EQ(form.HandWriting(), nullptr); // made only when first needed
+    form.Lookup().SwitchIME(lanmo::lookup::kHandwritingMode);
+    auto* pad = form.HandWriting();
+    ASSERT_NE(pad, nullptr);
+    EXPECT_TRUE(pad->isVisible());
+    EXPECT_EQ(pad->geometry(), panel::lookup::LookupArea::handwritingPadRect());
+    EXPECT_TRUE(pad->RecognizerUrl().startsWith("http://127.0.0.1:"))
+        << pad->RecognizerUrl().toStdString();
+
+    // The pad's result fills the candidate grid.
+    pad->Draw_Result = QStringLiteral("中申由");
+    pad->CallBackAction();
+    EXPECT_EQ(form.Lookup().candidateGrid().cell(0, 0), "中");
+
+    form.Lookup().SwitchIME(lanmo::lookup::kStrokeMode);
+    EXPECT_FALSE(pad->isVisible());
+    form.Lookup().SwitchIME(lanmo::lookup::kHandwritingMode);
+    EXPECT_EQ(form.HandWriting(), pad);
+    EXPECT_TRUE(pad->isVisible());
 }
 
 } // namespace
