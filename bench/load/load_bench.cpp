@@ -29,12 +29,14 @@ int main(int argc, char** argv) {
     tables.create();
     try {
         lanmo::dictionary::LoadPackage(package, password, tables);
-        // Every name=value table builds its index on its first lookup.
+        // The panel builds each index on its first lookup, after start; the
+        // memory figure counts them too.
         for (auto* t : {tables.StrokeCharacters.get(), tables.StrokeComponents.get(),
                         tables.ComponentStrokeCharacters.get(), tables.RadicalCharacters.get(),
                         tables.FourCornerCharacters.get(), tables.FollowUpCharacters.get(),
                         tables.RadicalRemainders.get()})
-            (void)t->value(u"1");
+            if (memory)
+                (void)t->value(u"1");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

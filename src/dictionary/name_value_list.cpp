@@ -7,10 +7,20 @@ namespace {
 
 // FNV-1a over case-folded UTF-16 units, so that names differing only in case
 // meet in the same slot.
+char16_t folded(char16_t c) {
+    // Names are mostly digits and CJK, which have no case: only ask Unicode's
+    // tables about the letters of the alphabets that do.
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
+    if (c >= 0x2E80 && c < 0xA640)
+        return c;
+    return QChar(c).toCaseFolded().unicode();
+}
+
 std::uint32_t foldedHash(QStringView s) {
     std::uint32_t h = 2166136261u;
     for (QChar c : s) {
-        h ^= c.toCaseFolded().unicode();
+        h ^= folded(c.unicode());
         h *= 16777619u;
     }
     return h;

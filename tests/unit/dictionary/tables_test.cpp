@@ -23,7 +23,9 @@ TEST(NameValueList, LookupRules) {
                                 "abc=2\n"
                                 "=empty name\n"
                                 "中=国家\n"
-                                "noval="));
+                                "noval=\n"
+                                "Äpfel=fruit\n"
+                                "ΣΟΦΙΑ=greek"));
     struct Case {
         const char* name;
         const char* value;
@@ -39,7 +41,7 @@ TEST(NameValueList, LookupRules) {
     for (const auto& c : cases) {
         EXPECT_EQ(str(list.value(QString::fromUtf8(c.name))), QString::fromUtf8(c.value)) << c.name;
     }
-    EXPECT_EQ(list.count(), 7);
+    EXPECT_EQ(list.count(), 9);
     EXPECT_TRUE(list.value(QStringLiteral("noval")).isEmpty());
 }
 
