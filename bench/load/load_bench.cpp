@@ -25,7 +25,12 @@ int main(int argc, char** argv) {
     const QString password = qEnvironmentVariable(
         "LANMO_PACKAGE_PASSWORD", QString::fromUtf8(lanmo::config::kPackagePassword));
     lanmo::dictionary::Tables tables;
-    const auto before = mallinfo2().uordblks;
+    // Heap chunks and the large blocks malloc maps on their own.
+    auto inUse = [] {
+        const auto m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const auto before = inUse();
     tables.create();
     try {
         lanmo::dictionary::LoadPackage(package, password, tables);
@@ -42,6 +47,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (memory)
-        std::printf("%zu\n", mallinfo2().uordblks - before);
+        std::printf("%zu\n", inUse() - before);
     return 0;
 }

@@ -7,9 +7,16 @@ namespace lanmo::dictionary {
 
 void LineList::setText(QString text) {
     text_ = std::move(text);
+    // Decoding reserves room for the worst case; the tables live for the whole
+    // run, so they keep only what they use.
+    text_.squeeze();
     spans_.clear();
     const QChar* data = text_.constData();
     const auto size = static_cast<std::int32_t>(text_.size());
+    std::size_t lines = 1;
+    for (std::int32_t i = 0; i < size; ++i)
+        lines += data[i].unicode() == u'\n' || data[i].unicode() == u'\r';
+    spans_.reserve(lines);
     std::int32_t start = 0;
     std::int32_t name = -1;
     for (std::int32_t i = 0; i < size; ++i) {
@@ -27,6 +34,7 @@ void LineList::setText(QString text) {
     // A final line without a line break still counts; an empty text holds none.
     if (start < size)
         spans_.push_back({start, size, name});
+    spans_.shrink_to_fit();
     changed();
 }
 

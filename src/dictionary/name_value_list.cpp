@@ -40,7 +40,9 @@ void NameValueList::changed() {
 
 void NameValueList::buildIndex() const {
     const auto lines = static_cast<std::size_t>(count());
-    const std::size_t size = std::bit_ceil(lines * 2 + 2);
+    // At most three quarters full: short probes, and half the memory of a
+    // table twice the size.
+    const std::size_t size = std::bit_ceil(lines + lines / 3 + 2);
     slots_.assign(size, 0);
     const std::size_t mask = size - 1;
     for (std::size_t i = 0; i < lines; ++i) {

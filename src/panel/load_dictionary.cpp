@@ -4,6 +4,9 @@
 #include "dictionary/package_loader.h"
 
 #include <QFile>
+#include <QResource>
+
+#include <malloc.h>
 
 #include <cmath>
 
@@ -22,7 +25,15 @@ private:
     LoadDictionaryView& view_;
 };
 
+// The package as the program carries it: a resource is read in place, without
+// a copy; a file (tests, tools) is read into memory.
 QByteArray readPackage(const QString& resource) {
+    if (resource.startsWith(QLatin1Char(':'))) {
+        const QResource carried(resource);
+        if (carried.isValid() && carried.compressionAlgorithm() == QResource::NoCompression)
+            return QByteArray::fromRawData(reinterpret_cast<const char*>(carried.data()),
+                                           static_cast<qsizetype>(carried.size()));
+    }
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         throw dictionary::LoadError("The dictionary package " + resource.toStdString() +
@@ -54,6 +65,9 @@ void LoadDictionary(LoadDictionaryView& view, dictionary::Tables& tables,
         },
         source.library);
 
+    // Unpacking used large buffers (the decoder's dictionary among them):
+    // give the freed memory back to the system.
+    malloc_trim(0);
     loadState = shell::LoadState::Loaded;
     view.SetLogoCaption(QStringLiteral("岚墨输入法"));
     view.FillCharacterLists();

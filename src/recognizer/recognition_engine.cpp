@@ -46,10 +46,11 @@ std::vector<std::string> RecognitionEngine::Recognize(const std::vector<InkPoint
 }
 
 std::string DefaultModelPath() {
-    const std::filesystem::path shipped = LANMO_RECOGNIZER_MODEL;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(shipped, error))
-        return shipped.string();
+    for (const char* ours : {LANMO_RECOGNIZER_MODEL, LANMO_RECOGNIZER_INSTALLED_MODEL}) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(ours, error))
+            return ours;
+    }
     return LANMO_RECOGNIZER_STOCK_MODEL;
 }
 
