@@ -12,8 +12,8 @@ namespace lanmo::dictionary {
 
 // Unpacks the dictionary package into the tables, entry by entry in one pass:
 // positions 0 to 14 have a meaning, later ones are read and ignored.
-// beforeEntry(i) runs before entry i is read. Throws LoadError; tables filled
-// before a failure keep their content.
+// beforeEntry(i) runs on the calling thread before entry i is parsed. Throws LoadError; tables
+// filled before a failure keep their content.
 void LoadPackage(const QByteArray& package, const QString& password, Tables& tables,
                  const std::function<void(int)>& beforeEntry = {},
                  const std::string& libraryPath = {});

@@ -4,9 +4,14 @@
 #include "dictionary/seven_zip_library.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <numeric>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace lanmo::dictionary {
@@ -81,13 +86,63 @@ private:
     QByteArray& buffer_;
 };
 
+// Items handed from the library's extraction, on a thread of its own, to the
+// caller, which parses one while the next is unpacked. At most two wait, so
+// memory stays bounded by the two largest items.
+class ItemQueue {
+public:
+    struct Item {
+        std::uint32_t index;
+        QByteArray bytes;
+    };
+
+    // False once the caller has stopped taking items.
+    bool push(Item item) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return cancelled_ || items_.size() < kCapacity; });
+        if (cancelled_)
+            return false;
+        items_.push_back(std::move(item));
+        changed_.notify_all();
+        return true;
+    }
+    // The next item in order; nothing once the extraction has ended.
+    std::optional<Item> pop() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return done_ || !items_.empty(); });
+        if (items_.empty())
+            return std::nullopt;
+        Item item = std::move(items_.front());
+        items_.pop_front();
+        changed_.notify_all();
+        return item;
+    }
+    void finish() {
+        const std::lock_guard lock(mutex_);
+        done_ = true;
+        changed_.notify_all();
+    }
+    void cancel() {
+        const std::lock_guard lock(mutex_);
+        cancelled_ = true;
+        items_.clear();
+        changed_.notify_all();
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 2;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Item> items_;
+    bool done_ = false;
+    bool cancelled_ = false;
+};
+
+// Runs on the extraction thread: fills one buffer per item and queues it.
 class ExtractCallback final : public RefCounted<IArchiveExtractCallback> {
 public:
-    using Before = std::function<void(std::uint32_t)>;
-    using Item = std::function<void(std::uint32_t, const QByteArray&)>;
-
-    ExtractCallback(PasswordSource& password, const Before& before, const Item& item)
-        : password_(password), before_(before), item_(item), out_(buffer_) {}
+    ExtractCallback(PasswordSource& password, ItemQueue& queue)
+        : password_(password), queue_(queue), out_(buffer_) {}
 
     HRESULT QueryInterface(const GUID* iid, void** out) override {
         if (*iid == IID_IUnknown || *iid == IID_IArchiveExtractCallback) {
@@ -109,11 +164,9 @@ public:
         if (failed())
             return E_ABORT;
         current_ = index;
-        buffer_.resize(0); // keeps the capacity: one buffer for all items
+        buffer_ = QByteArray(); // the previous one went to the queue
         if (mode != kExtract)
             return S_OK;
-        if (!guard([&] { before_(index); }))
-            return E_ABORT;
         *stream = &out_;
         out_.AddRef();
         return S_OK;
@@ -130,8 +183,15 @@ public:
                                                          std::to_string(current_) + ")"));
             return E_ABORT;
         }
-        if (!guard([&] { item_(current_, buffer_); }))
+        try {
+            if (!queue_.push({current_, std::move(buffer_)})) {
+                stopped_ = true;
+                return E_ABORT;
+            }
+        } catch (...) {
+            error_ = std::current_exception(); // no C++ exception may cross into the library
             return E_ABORT;
+        }
         ++delivered;
         return S_OK;
     }
@@ -140,24 +200,15 @@ public:
     std::uint32_t delivered = 0;
 
 private:
-    bool failed() const { return error_ != nullptr; }
-    template <typename F> bool guard(F&& f) {
-        try {
-            f();
-            return true;
-        } catch (...) {
-            error_ = std::current_exception();
-            return false;
-        }
-    }
+    bool failed() const { return error_ != nullptr || stopped_; }
 
     PasswordSource& password_;
-    const Before& before_;
-    const Item& item_;
+    ItemQueue& queue_;
     QByteArray buffer_;
     BufferOutStream out_;
     std::uint32_t current_ = 0;
     std::exception_ptr error_;
+    bool stopped_ = false;
 };
 
 class MemoryInStream final : public RefCounted<IInStream> {
@@ -263,8 +314,28 @@ void PackageReader::extractAll(const std::function<void(std::uint32_t)>& before,
     std::vector<std::uint32_t> indices(count_);
     std::iota(indices.begin(), indices.end(), 0u);
     PasswordSource source(library_, password_);
-    ExtractCallback callback(source, before, item);
-    const HRESULT result = archive_->Extract(indices.data(), count_, 0, &callback);
+    ItemQueue queue;
+    ExtractCallback callback(source, queue);
+    HRESULT result = S_OK;
+    // The library unpacks on its own thread while this one parses, so the
+    // tables are only ever touched by the caller's thread.
+    std::thread extraction([&] {
+        result = archive_->Extract(indices.data(), count_, 0, &callback);
+        queue.finish();
+    });
+    std::exception_ptr failure;
+    try {
+        while (auto next = queue.pop()) {
+            before(next->index);
+            item(next->index, next->bytes);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+        queue.cancel();
+    }
+    extraction.join();
+    if (failure)
+        std::rethrow_exception(failure);
     if (callback.error())
         std::rethrow_exception(callback.error());
     if (result != S_OK || callback.delivered != count_)

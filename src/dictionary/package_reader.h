@@ -29,10 +29,11 @@ public:
     std::uint32_t itemCount() const { return count_; }
     bool isFolder(std::uint32_t index) const;
 
-    // Reads every item in position order in one pass over the archive, into
-    // one reused buffer. before(i) runs before item i is read; item(i, bytes)
-    // after it, with empty bytes for a folder. An exception from either stops
-    // the pass and is rethrown; a damaged item throws LoadError.
+    // Reads every item in position order in one pass over the archive; the
+    // library unpacks the next item while the caller handles one. before(i)
+    // and item(i, bytes) run on the calling thread, in order, once item i is
+    // unpacked (empty bytes for a folder). An exception from either stops the
+    // pass and is rethrown; a damaged item throws LoadError.
     void extractAll(const std::function<void(std::uint32_t)>& before,
                     const std::function<void(std::uint32_t, const QByteArray&)>& item);
 
