@@ -45,60 +45,70 @@ class EntryParser {
 public:
     explicit EntryParser(Tables& tables) : t_(tables) {}
 
-    void parse(std::uint32_t position, const QByteArray& bytes) {
+    // Runs off the calling thread: text only, no table.
+    static QString decode(std::uint32_t position, const QByteArray& bytes) {
+        if (position > 14)
+            return {}; // carries nothing we read
+        // The text store keeps a byte-order mark as part of its text.
+        QString text = position == 0 ? QString::fromUtf8(bytes) : decodeText(bytes);
+        text.squeeze();
+        return text;
+    }
+
+    void parse(std::uint32_t position, QString&& text) {
         switch (position) {
         case 0:
-            // Decoding and encoding again, as the store is later read in byte
-            // counts of valid UTF-8; a byte-order mark stays part of it.
-            store_ = QString::fromUtf8(bytes).toUtf8();
+            // Encoded again, as the store is later read in byte counts of
+            // valid UTF-8.
+            store_ = text.toUtf8();
             break;
         case 1:
-            t_.RadicalRemainders->setText(decodeText(bytes));
+            t_.RadicalRemainders->setText(std::move(text));
             joinTextStore(*t_.RadicalRemainders, store_);
             store_ = QByteArray();
             break;
         // Entries 2, 3 and 5 pass through the same list; the texts of the
         // first two are kept for the character mode's drop-down lists.
         case 2:
-            t_.SpecialCharSets->setText(decodeText(bytes));
+            t_.SpecialCharSets->setText(std::move(text));
             t_.SpecialCharSetNames = t_.SpecialCharSets->text();
             break;
         case 3:
-            t_.SpecialCharSets->setText(decodeText(bytes));
+            t_.SpecialCharSets->setText(std::move(text));
             t_.LanguageNames = t_.SpecialCharSets->text();
             break;
         case 4:
-            t_.PinyinSyllables->setText(decodeText(bytes));
+            t_.PinyinSyllables->setText(std::move(text));
             break;
         case 5:
-            t_.SpecialCharSets->setText(decodeText(bytes));
+            t_.SpecialCharSets->setText(std::move(text));
             break;
         case 6:
-            t_.LanguageAlphabets->setText(decodeText(bytes));
+            t_.LanguageAlphabets->setText(std::move(text));
             break;
         case 7:
-            t_.StrokeCharacters->setText(decodeText(bytes));
+            t_.StrokeCharacters->setText(std::move(text));
             break;
         case 8:
-            t_.StrokeComponents->setText(decodeText(bytes));
+            t_.StrokeComponents->setText(std::move(text));
             break;
         case 9:
-            t_.ComponentStrokeCharacters->setText(decodeText(bytes));
+            t_.ComponentStrokeCharacters->setText(std::move(text));
             break;
         case 10:
-            t_.RadicalGroups->setText(decodeText(bytes));
+            t_.RadicalGroups->setText(std::move(text));
             break;
         case 11:
-            t_.RadicalCharacters->setText(decodeText(bytes));
+            t_.RadicalCharacters->setText(std::move(text));
             break;
         case 12:
-            t_.SyllableCharacters->setText(decodeText(bytes));
+            t_.SyllableCharacters->setText(std::move(text));
             break;
         case 13:
-            t_.FourCornerCharacters->setText(decodeText(bytes));
+            t_.FourCornerCharacters->setText(std::move(text));
             break;
         case 14:
-            t_.FollowUpCharacters->setText(decodeText(bytes));
+            t_.FollowUpCharacters->setText(std::move(text));
             break;
         default:
             break; // later entries carry nothing we read
@@ -126,7 +136,10 @@ void LoadPackage(const QByteArray& package, const QString& password, Tables& tab
             if (beforeEntry)
                 beforeEntry(static_cast<int>(i));
         },
-        [&](std::uint32_t i, const QByteArray& bytes) { parser.parse(i, bytes); });
+        [&](std::uint32_t i, const QByteArray&, QString&& text) {
+            parser.parse(i, std::move(text));
+        },
+        &EntryParser::decode);
 }
 
 } // namespace lanmo::dictionary

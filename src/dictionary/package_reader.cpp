@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <numeric>
 #include <optional>
@@ -94,6 +95,7 @@ public:
     struct Item {
         std::uint32_t index;
         QByteArray bytes;
+        std::future<QString> text;
     };
 
     // False once the caller has stopped taking items.
@@ -141,8 +143,8 @@ private:
 // Runs on the extraction thread: fills one buffer per item and queues it.
 class ExtractCallback final : public RefCounted<IArchiveExtractCallback> {
 public:
-    ExtractCallback(PasswordSource& password, ItemQueue& queue)
-        : password_(password), queue_(queue), out_(buffer_) {}
+    ExtractCallback(PasswordSource& password, ItemQueue& queue, const PackageReader::Decode& decode)
+        : password_(password), queue_(queue), decode_(decode), out_(buffer_) {}
 
     HRESULT QueryInterface(const GUID* iid, void** out) override {
         if (*iid == IID_IUnknown || *iid == IID_IArchiveExtractCallback) {
@@ -184,7 +186,10 @@ public:
             return E_ABORT;
         }
         try {
-            if (!queue_.push({current_, std::move(buffer_)})) {
+            std::future<QString> text;
+            if (decode_)
+                text = std::async(std::launch::async, decode_, current_, buffer_);
+            if (!queue_.push({current_, std::move(buffer_), std::move(text)})) {
                 stopped_ = true;
                 return E_ABORT;
             }
@@ -204,6 +209,7 @@ private:
 
     PasswordSource& password_;
     ItemQueue& queue_;
+    const PackageReader::Decode& decode_;
     QByteArray buffer_;
     BufferOutStream out_;
     std::uint32_t current_ = 0;
@@ -309,13 +315,15 @@ bool PackageReader::isFolder(std::uint32_t index) const {
     return value.vt == VT_BOOL && value.boolVal != 0;
 }
 
-void PackageReader::extractAll(const std::function<void(std::uint32_t)>& before,
-                               const std::function<void(std::uint32_t, const QByteArray&)>& item) {
+void PackageReader::extractAll(
+    const std::function<void(std::uint32_t)>& before,
+    const std::function<void(std::uint32_t, const QByteArray&, QString&&)>& item,
+    const Decode& decode) {
     std::vector<std::uint32_t> indices(count_);
     std::iota(indices.begin(), indices.end(), 0u);
     PasswordSource source(library_, password_);
     ItemQueue queue;
-    ExtractCallback callback(source, queue);
+    ExtractCallback callback(source, queue, decode);
     HRESULT result = S_OK;
     // The library unpacks on its own thread while this one parses, so the
     // tables are only ever touched by the caller's thread.
@@ -327,7 +335,8 @@ void PackageReader::extractAll(const std::function<void(std::uint32_t)>& before,
     try {
         while (auto next = queue.pop()) {
             before(next->index);
-            item(next->index, next->bytes);
+            QString text = next->text.valid() ? next->text.get() : QString();
+            item(next->index, next->bytes, std::move(text));
         }
     } catch (...) {
         failure = std::current_exception();

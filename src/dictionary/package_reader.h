@@ -34,8 +34,12 @@ public:
     // and item(i, bytes) run on the calling thread, in order, once item i is
     // unpacked (empty bytes for a folder). An exception from either stops the
     // pass and is rethrown; a damaged item throws LoadError.
+    // decode(i, bytes), if given, turns item i into text on a thread of its
+    // own as soon as it is unpacked; item then receives that text too.
+    using Decode = std::function<QString(std::uint32_t, const QByteArray&)>;
     void extractAll(const std::function<void(std::uint32_t)>& before,
-                    const std::function<void(std::uint32_t, const QByteArray&)>& item);
+                    const std::function<void(std::uint32_t, const QByteArray&, QString&&)>& item,
+                    const Decode& decode = {});
 
 private:
     const SevenZipLibrary& library_;
