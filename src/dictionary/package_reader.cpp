@@ -143,8 +143,10 @@ private:
 // Runs on the extraction thread: fills one buffer per item and queues it.
 class ExtractCallback final : public RefCounted<IArchiveExtractCallback> {
 public:
-    ExtractCallback(PasswordSource& password, ItemQueue& queue, const PackageReader::Decode& decode)
-        : password_(password), queue_(queue), decode_(decode), out_(buffer_) {}
+    ExtractCallback(PasswordSource& password, ItemQueue& queue, const PackageReader::Decode& decode,
+                    std::vector<std::uint64_t> sizes)
+        : password_(password), queue_(queue), decode_(decode), sizes_(std::move(sizes)),
+          out_(buffer_) {}
 
     HRESULT QueryInterface(const GUID* iid, void** out) override {
         if (*iid == IID_IUnknown || *iid == IID_IArchiveExtractCallback) {
@@ -169,6 +171,14 @@ public:
         buffer_ = QByteArray(); // the previous one went to the queue
         if (mode != kExtract)
             return S_OK;
+        // One allocation of the stated size instead of growing by doubling.
+        if (index < sizes_.size() && sizes_[index] < (std::uint64_t{1} << 30)) {
+            try {
+                buffer_.reserve(static_cast<qsizetype>(sizes_[index]));
+            } catch (...) {
+                return E_ABORT;
+            }
+        }
         *stream = &out_;
         out_.AddRef();
         return S_OK;
@@ -210,6 +220,7 @@ private:
     PasswordSource& password_;
     ItemQueue& queue_;
     const PackageReader::Decode& decode_;
+    std::vector<std::uint64_t> sizes_;
     QByteArray buffer_;
     BufferOutStream out_;
     std::uint32_t current_ = 0;
@@ -306,6 +317,15 @@ PackageReader::~PackageReader() {
     }
 }
 
+std::uint64_t PackageReader::itemSize(std::uint32_t index) const {
+    PROPVARIANT value;
+    if (archive_->GetProperty(index, kpidSize, &value) != S_OK)
+        return 0;
+    if (value.vt == VT_BSTR)
+        library_.freeString(value.bstrVal);
+    return value.vt == VT_UI8 ? value.uhVal : value.vt == VT_UI4 ? value.ulVal : 0;
+}
+
 bool PackageReader::isFolder(std::uint32_t index) const {
     PROPVARIANT value;
     if (archive_->GetProperty(index, kpidIsDir, &value) != S_OK)
@@ -323,7 +343,10 @@ void PackageReader::extractAll(
     std::iota(indices.begin(), indices.end(), 0u);
     PasswordSource source(library_, password_);
     ItemQueue queue;
-    ExtractCallback callback(source, queue, decode);
+    std::vector<std::uint64_t> sizes(count_);
+    for (std::uint32_t i = 0; i < count_; ++i)
+        sizes[i] = itemSize(i);
+    ExtractCallback callback(source, queue, decode, std::move(sizes));
     HRESULT result = S_OK;
     // The library unpacks on its own thread while this one parses, so the
     // tables are only ever touched by the caller's thread.

@@ -28,6 +28,8 @@ public:
 
     std::uint32_t itemCount() const { return count_; }
     bool isFolder(std::uint32_t index) const;
+    // The unpacked size the archive states for the item; 0 if unknown.
+    std::uint64_t itemSize(std::uint32_t index) const;
 
     // Reads every item in position order in one pass over the archive; the
     // library unpacks the next item while the caller handles one. before(i)

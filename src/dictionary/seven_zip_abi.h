@@ -54,7 +54,7 @@ inline constexpr GUID IID_IInArchive = interfaceId(0x06, 0x60);
 inline constexpr GUID CLSID_CFormat7z = {
     0x23170F69, 0x40C1, 0x278A, {0x10, 0x00, 0x00, 0x01, 0x10, 0x07, 0x00, 0x00}};
 
-enum VarType : std::uint16_t { VT_EMPTY = 0, VT_BSTR = 8, VT_BOOL = 11, VT_UI4 = 19 };
+enum VarType : std::uint16_t { VT_EMPTY = 0, VT_BSTR = 8, VT_BOOL = 11, VT_UI4 = 19, VT_UI8 = 21 };
 
 struct PROPVARIANT {
     std::uint16_t vt = VT_EMPTY;
@@ -72,6 +72,7 @@ struct PROPVARIANT {
 static_assert(sizeof(PROPVARIANT) == 16);
 
 inline constexpr PROPID kpidIsDir = 6;
+inline constexpr PROPID kpidSize = 7;
 
 // Extraction modes and per-item results of IArchiveExtractCallback.
 inline constexpr std::int32_t kExtract = 0;
