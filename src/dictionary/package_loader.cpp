@@ -1,9 +1,9 @@
 #include "dictionary/package_loader.h"
 
 #include "build_config.h"
-#include "dictionary/load_error.h"
 #include "dictionary/package_reader.h"
 #include "dictionary/seven_zip_library.h"
+#include "dictionary/text_store.h"
 
 #include <QByteArrayView>
 
@@ -15,30 +15,6 @@ QString decodeText(const QByteArray& bytes) {
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
     return QString::fromUtf8(view);
-}
-
-// Entry 1 holds one length per value of the text store (entry 0), in store
-// order; the lengths must be whole numbers of at least 1 that add up to the
-// store's size exactly.
-void joinTextStore(NameValueList& remainders, const QByteArray& store) {
-    qsizetype pos = 0;
-    for (int k = 0; k < remainders.count(); ++k) {
-        const QStringView length = remainders.valueAt(k);
-        bool ok = !length.isEmpty();
-        for (QChar c : length)
-            ok = ok && c >= u'0' && c <= u'9';
-        const qlonglong n = ok ? length.toLongLong(&ok) : 0;
-        if (!ok || n < 1 || n > store.size() - pos)
-            throw LoadError("The dictionary package is damaged: bad length \"" +
-                            length.toString().toStdString() + "\" in line " +
-                            std::to_string(k + 1) + " of the remaining-strokes index");
-        remainders.setValueAt(
-            k, QString::fromUtf8(store.constData() + pos, static_cast<qsizetype>(n)));
-        pos += static_cast<qsizetype>(n);
-    }
-    if (pos != store.size())
-        throw LoadError("The dictionary package is damaged: the remaining-strokes index does not "
-                        "cover its text store");
 }
 
 class EntryParser {
@@ -64,7 +40,7 @@ public:
             break;
         case 1:
             t_.RadicalRemainders->setText(std::move(text));
-            joinTextStore(*t_.RadicalRemainders, store_);
+            JoinTextStore(*t_.RadicalRemainders, store_);
             store_ = QByteArray();
             break;
         // Entries 2, 3 and 5 pass through the same list; the texts of the

@@ -10,6 +10,20 @@ using namespace sevenzip;
 
 namespace {
 
+// AddressSanitizer refuses libraries opened with RTLD_DEEPBIND; sanitizer
+// builds do without it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDeepBind = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kDeepBind = 0;
+#else
+constexpr int kDeepBind = RTLD_DEEPBIND;
+#endif
+#else
+constexpr int kDeepBind = RTLD_DEEPBIND;
+#endif
+
 template <typename F> F symbol(void* handle, const char* name) {
     return reinterpret_cast<F>(dlsym(handle, name));
 }
@@ -19,7 +33,7 @@ template <typename F> F symbol(void* handle, const char* name) {
 SevenZipLibrary::SevenZipLibrary(const std::string& path) : path_(path) {
     // RTLD_DEEPBIND keeps the library's thousands of exported names from
     // binding to ours, and ours to its.
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | kDeepBind);
     if (!handle_)
         throw LoadError("Error loading library " + path);
     createObject_ = symbol<CreateObjectFunc>(handle_, "CreateObject");
