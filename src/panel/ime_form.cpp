@@ -6,7 +6,7 @@
 #include "panel/drag_mover.h"
 #include "panel/last_choice_label.h"
 #include "panel/lookup/lookup_area.h"
-#include "panel/panel_font.h"
+#include "panel/lookup/lookup_style.h"
 #include "panel/wheel_blocker.h"
 #include "platform/text_output.h"
 #include "platform/window_system.h"
@@ -119,7 +119,7 @@ void TIMEForm::buildPunctuationRow(QWidget* inputRow) {
         button->setObjectName(QStringLiteral("sButton%1").arg(number++));
         button->setGeometry(left, 1, 24, 28);
         button->setText(QString::fromUtf16(mark));
-        button->setFont(PanelFont(19));
+        button->setFont(lookup::LookupFont(19));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QToolButton::clicked, this,

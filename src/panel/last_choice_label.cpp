@@ -1,6 +1,6 @@
 #include "panel/last_choice_label.h"
 
-#include "panel/panel_font.h"
+#include "panel/lookup/lookup_style.h"
 
 #include <QMouseEvent>
 
@@ -15,7 +15,7 @@ LastChoiceLabel::LastChoiceLabel(QWidget* parent) : QLabel(QStringLiteral("字")
 }
 
 void LastChoiceLabel::setHover(bool hover) {
-    setFont(PanelFont(hover ? 20 : 19));
+    setFont(lookup::LookupFont(hover ? 20 : 19));
     setStyleSheet(hover ? QStringLiteral("color: palette(window-text);")
                         : QStringLiteral("color: #026CD6;"));
 }
