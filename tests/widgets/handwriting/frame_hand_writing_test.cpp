@@ -184,12 +184,3 @@ TEST(PadLifetime, DestroyingThePadEndsItsHangingQueriesWithoutCallingBack) {
     QCoreApplication::processEvents();
     EXPECT_EQ(callbacks, 0);
 }
-
-int main(int argc, char** argv) {
-    // Also when run for test discovery, which passes no environment.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
