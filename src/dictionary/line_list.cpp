@@ -1,73 +1,73 @@
 #include "dictionary/line_list.h"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
 namespace lanmo::dictionary {
 
-void LineList::setText(QString text) {
-    text_ = std::move(text);
-    // Decoding reserves room for the worst case; the tables live for the whole
-    // run, so they keep only what they use.
-    text_.squeeze();
-    spans_.clear();
-    const QChar* data = text_.constData();
-    const auto size = static_cast<std::int32_t>(text_.size());
+LineText SplitLines(QString text) {
+    LineText out;
+    if (text.size() >= std::numeric_limits<std::int32_t>::max())
+        throw std::length_error("a table's text is too long");
+    const auto size = static_cast<std::int32_t>(text.size());
+    QChar* data = text.data();
     std::size_t lines = 1;
     for (std::int32_t i = 0; i < size; ++i)
         lines += data[i].unicode() == u'\n' || data[i].unicode() == u'\r';
-    spans_.reserve(lines);
-    std::int32_t start = 0;
-    std::int32_t name = -1;
-    for (std::int32_t i = 0; i < size; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c == u'=' && name < 0) {
-            name = i - start;
-        } else if (c == u'\r' || c == u'\n') {
-            spans_.push_back({start, i, name});
-            if (c == u'\r' && i + 1 < size && data[i + 1].unicode() == u'\n')
-                ++i;
-            start = i + 1;
-            name = -1;
+    out.starts.reserve(lines + 1);
+    // Characters move left by one for every CR LF folded so far.
+    std::int32_t to = 0;
+    out.starts.push_back(0);
+    for (std::int32_t from = 0; from < size; ++from, ++to) {
+        const char16_t c = data[from].unicode();
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && from + 1 < size && data[from + 1].unicode() == u'\n')
+                ++from;
+            out.starts.push_back(to + 1);
         }
+        data[to] = data[from];
     }
-    // A final line without a line break still counts; an empty text holds none.
-    if (start < size)
-        spans_.push_back({start, size, name});
-    spans_.shrink_to_fit();
+    text.truncate(to);
+    // A final line without a break ends where the text does.
+    if (out.starts.back() < to)
+        out.starts.push_back(to + 1);
+    if (out.starts.size() == 1)
+        out.starts.clear();
+    // Decoding may leave room for the worst case; the tables live for the
+    // whole run, so they keep only what they use.
+    text.squeeze();
+    out.starts.shrink_to_fit();
+    out.text = std::move(text);
+    return out;
+}
+
+void LineList::setText(QString text) {
+    setLines(SplitLines(std::move(text)));
+}
+
+void LineList::setLines(LineText lines) {
+    text_ = std::move(lines.text);
+    starts_ = std::move(lines.starts);
     changed();
 }
 
 void LineList::clear() {
-    text_.clear();
-    text_.squeeze();
-    spans_.clear();
-    spans_.shrink_to_fit();
-    changed();
-}
-
-const LineSpan& LineList::spanAt(int i) const {
-    if (i < 0 || i >= count())
-        throw std::out_of_range("line " + std::to_string(i) + " of " + std::to_string(count()));
-    return spans_[static_cast<std::size_t>(i)];
-}
-
-QStringView LineList::span(const LineSpan& s) const {
-    return QStringView(text_).mid(s.start, s.end - s.start);
+    setLines({});
 }
 
 QStringView LineList::line(int i) const {
-    return span(spanAt(i));
+    if (i < 0 || i >= count())
+        throw std::out_of_range("line " + std::to_string(i) + " of " + std::to_string(count()));
+    return lineAt(static_cast<std::size_t>(i));
 }
 
 QString LineList::text() const {
     QString out;
-    qsizetype total = 0;
-    for (const auto& s : spans_)
-        total += s.end - s.start + 2;
-    out.reserve(total);
-    for (const auto& s : spans_) {
-        out += span(s);
+    const auto lines = static_cast<std::size_t>(count());
+    out.reserve(lines ? starts_.back() - 1 + 2 * static_cast<qsizetype>(lines) : 0);
+    for (std::size_t i = 0; i < lines; ++i) {
+        out += lineAt(i);
         out += QLatin1String("\r\n");
     }
     return out;

@@ -30,6 +30,11 @@ bool sameName(QStringView a, QStringView b) {
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The name is the text before the first "="; a line without one has none.
+qsizetype nameLength(QStringView line) {
+    return line.indexOf(u'=');
+}
+
 } // namespace
 
 void NameValueList::changed() {
@@ -46,18 +51,14 @@ void NameValueList::buildIndex() const {
     slots_.assign(size, 0);
     const std::size_t mask = size - 1;
     for (std::size_t i = 0; i < lines; ++i) {
-        const LineSpan& s = spans_[i];
-        if (s.nameLength < 0)
+        const QStringView line = lineAt(i);
+        const qsizetype length = nameLength(line);
+        if (length < 0)
             continue;
-        const QStringView name = QStringView(text_).mid(s.start, s.nameLength);
+        const QStringView name = line.first(length);
         for (std::size_t slot = foldedHash(name) & mask;; slot = (slot + 1) & mask) {
             std::int32_t& entry = slots_[slot];
-            if (entry == 0) {
-                entry = static_cast<std::int32_t>(i + 1);
-                break;
-            }
-            const LineSpan& other = spans_[static_cast<std::size_t>(entry - 1)];
-            if (sameName(QStringView(text_).mid(other.start, other.nameLength), name)) {
+            if (entry == 0 || hasName(static_cast<std::size_t>(entry - 1), name)) {
                 entry = static_cast<std::int32_t>(i + 1); // the later line wins
                 break;
             }
@@ -66,7 +67,17 @@ void NameValueList::buildIndex() const {
     indexed_ = true;
 }
 
+bool NameValueList::hasName(std::size_t i, QStringView name) const {
+    // A name holds no "=", so the line's name is exactly its first
+    // name.size() characters when the next one is "=".
+    const QStringView line = lineAt(i);
+    return line.size() > name.size() && line[name.size()] == u'=' &&
+           sameName(line.first(name.size()), name);
+}
+
 int NameValueList::find(QStringView name) const {
+    if (name.contains(u'='))
+        return -1;
     if (!indexed_)
         buildIndex();
     const std::size_t mask = slots_.size() - 1;
@@ -74,8 +85,7 @@ int NameValueList::find(QStringView name) const {
         const std::int32_t entry = slots_[slot];
         if (entry == 0)
             return -1;
-        const LineSpan& s = spans_[static_cast<std::size_t>(entry - 1)];
-        if (sameName(QStringView(text_).mid(s.start, s.nameLength), name))
+        if (hasName(static_cast<std::size_t>(entry - 1), name))
             return entry - 1;
     }
 }
@@ -86,32 +96,15 @@ QStringView NameValueList::value(QStringView name) const {
 }
 
 QStringView NameValueList::nameAt(int i) const {
-    const LineSpan& s = spanAt(i);
-    return QStringView(text_).mid(s.start, s.nameLength < 0 ? s.end - s.start : s.nameLength);
+    const QStringView whole = line(i);
+    const qsizetype length = nameLength(whole);
+    return length < 0 ? whole : whole.first(length);
 }
 
 QStringView NameValueList::valueAt(int i) const {
-    const LineSpan& s = spanAt(i);
-    if (s.nameLength < 0)
-        return {};
-    return QStringView(text_).mid(s.start + s.nameLength + 1, s.end - s.start - s.nameLength - 1);
-}
-
-void NameValueList::setValueAt(int i, QStringView value) {
-    const LineSpan& s = spanAt(i);
-    // The new value goes to the end of the buffer; its old text stays unused.
-    // The loader replaces every value of one table once, so the buffer at most
-    // doubles for that table, and the values stay back to back.
-    const auto start = static_cast<std::int32_t>(text_.size());
-    const QStringView name =
-        QStringView(text_).mid(s.start, s.nameLength < 0 ? s.end - s.start : s.nameLength);
-    const QString moved = name.toString();
-    text_ += moved;
-    text_ += QLatin1Char('=');
-    text_ += value;
-    spans_[static_cast<std::size_t>(i)] = {start, static_cast<std::int32_t>(text_.size()),
-                                           static_cast<std::int32_t>(moved.size())};
-    changed();
+    const QStringView whole = line(i);
+    const qsizetype length = nameLength(whole);
+    return length < 0 ? QStringView() : whole.sliced(length + 1);
 }
 
 } // namespace lanmo::dictionary

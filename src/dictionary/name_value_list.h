@@ -20,8 +20,6 @@ public:
     // The name and value of line i (out of range throws std::out_of_range).
     QStringView nameAt(int i) const;
     QStringView valueAt(int i) const;
-    // Replaces the value of line i; used only while loading.
-    void setValueAt(int i, QStringView value);
 
 protected:
     void changed() override;
@@ -29,6 +27,7 @@ protected:
 private:
     void buildIndex() const;
     int find(QStringView name) const;
+    bool hasName(std::size_t i, QStringView name) const;
 
     // Open addressing over line numbers + 1; 0 marks a free slot. Built on the
     // first lookup after a change.

@@ -21,70 +21,71 @@ class EntryParser {
 public:
     explicit EntryParser(Tables& tables) : t_(tables) {}
 
-    // Runs off the calling thread: text only, no table.
-    static QString decode(std::uint32_t position, const QByteArray& bytes) {
+    // Runs off the calling thread: text and lines only, no table.
+    static LineText decode(std::uint32_t position, const QByteArray& bytes) {
         if (position > 14)
             return {}; // carries nothing we read
-        // The text store keeps a byte-order mark as part of its text.
-        QString text = position == 0 ? QString::fromUtf8(bytes) : decodeText(bytes);
-        text.squeeze();
-        return text;
+        // The text store keeps a byte-order mark as part of its text, and
+        // is not made of lines.
+        if (position == 0)
+            return {QString::fromUtf8(bytes), {}};
+        return SplitLines(decodeText(bytes));
     }
 
-    void parse(std::uint32_t position, QString&& text) {
+    void parse(std::uint32_t position, LineText&& lines) {
         switch (position) {
         case 0:
             // Encoded again, as the store is later read in byte counts of
             // valid UTF-8.
-            store_ = text.toUtf8();
+            store_ = lines.text.toUtf8();
             break;
         case 1:
-            t_.RadicalRemainders->setText(std::move(text));
+            t_.RadicalRemainders->setLines(std::move(lines));
             JoinTextStore(*t_.RadicalRemainders, store_);
             store_ = QByteArray();
             break;
         // Entries 2, 3 and 5 pass through the same list; the texts of the
         // first two are kept for the character mode's drop-down lists.
         case 2:
-            t_.SpecialCharSets->setText(std::move(text));
+            t_.SpecialCharSets->setLines(std::move(lines));
             t_.SpecialCharSetNames = t_.SpecialCharSets->text();
             break;
         case 3:
-            t_.SpecialCharSets->setText(std::move(text));
+            t_.SpecialCharSets->setLines(std::move(lines));
             t_.LanguageNames = t_.SpecialCharSets->text();
             break;
         case 4:
-            t_.PinyinSyllables->setText(std::move(text));
+            t_.PinyinSyllables->setLines(std::move(lines));
             break;
         case 5:
-            t_.SpecialCharSets->setText(std::move(text));
+            t_.SpecialCharSets->setLines(std::move(lines));
             break;
         case 6:
-            t_.LanguageAlphabets->setText(std::move(text));
+            t_.LanguageAlphabets->setLines(std::move(lines));
             break;
         case 7:
-            t_.StrokeCharacters->setText(std::move(text));
+            t_.StrokeCharacters->setLines(std::move(lines));
             break;
         case 8:
-            t_.StrokeComponents->setText(std::move(text));
+            t_.StrokeComponents->setLines(std::move(lines));
             break;
         case 9:
-            t_.ComponentStrokeCharacters->setText(std::move(text));
+            t_.ComponentStrokeCharacters->setLines(std::move(lines));
             break;
         case 10:
-            t_.RadicalGroups->setText(std::move(text));
+            t_.RadicalGroups->setLines(std::move(lines));
             break;
         case 11:
-            t_.RadicalCharacters->setText(std::move(text));
+            t_.RadicalCharacters->setLines(std::move(lines));
             break;
         case 12:
-            t_.SyllableCharacters->setText(std::move(text));
+            t_.SyllableCharacters->setLines(std::move(lines));
             break;
         case 13:
-            t_.FourCornerCharacters->setText(std::move(text));
+            t_.FourCornerCharacters->setLines(std::move(lines));
             break;
         case 14:
-            t_.FollowUpCharacters->setText(std::move(text));
+            t_.FollowUpCharacters->setLines(std::move(lines));
             break;
         default:
             break; // later entries carry nothing we read
@@ -112,8 +113,8 @@ void LoadPackage(const QByteArray& package, const QString& password, Tables& tab
             if (beforeEntry)
                 beforeEntry(static_cast<int>(i));
         },
-        [&](std::uint32_t i, const QByteArray&, QString&& text) {
-            parser.parse(i, std::move(text));
+        [&](std::uint32_t i, const QByteArray&, LineText&& lines) {
+            parser.parse(i, std::move(lines));
         },
         &EntryParser::decode);
 }

@@ -95,7 +95,7 @@ public:
     struct Item {
         std::uint32_t index;
         QByteArray bytes;
-        std::future<QString> text;
+        std::future<LineText> text;
     };
 
     // False once the caller has stopped taking items.
@@ -196,7 +196,7 @@ public:
             return E_ABORT;
         }
         try {
-            std::future<QString> text;
+            std::future<LineText> text;
             if (decode_)
                 text = std::async(std::launch::async, decode_, current_, buffer_);
             if (!queue_.push({current_, std::move(buffer_), std::move(text)})) {
@@ -337,7 +337,7 @@ bool PackageReader::isFolder(std::uint32_t index) const {
 
 void PackageReader::extractAll(
     const std::function<void(std::uint32_t)>& before,
-    const std::function<void(std::uint32_t, const QByteArray&, QString&&)>& item,
+    const std::function<void(std::uint32_t, const QByteArray&, LineText&&)>& item,
     const Decode& decode) {
     std::vector<std::uint32_t> indices(count_);
     std::iota(indices.begin(), indices.end(), 0u);
@@ -358,8 +358,8 @@ void PackageReader::extractAll(
     try {
         while (auto next = queue.pop()) {
             before(next->index);
-            QString text = next->text.valid() ? next->text.get() : QString();
-            item(next->index, next->bytes, std::move(text));
+            LineText lines = next->text.valid() ? next->text.get() : LineText();
+            item(next->index, next->bytes, std::move(lines));
         }
     } catch (...) {
         failure = std::current_exception();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dictionary/line_list.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -36,11 +38,11 @@ public:
     // and item(i, bytes) run on the calling thread, in order, once item i is
     // unpacked (empty bytes for a folder). An exception from either stops the
     // pass and is rethrown; a damaged item throws LoadError.
-    // decode(i, bytes), if given, turns item i into text on a thread of its
-    // own as soon as it is unpacked; item then receives that text too.
-    using Decode = std::function<QString(std::uint32_t, const QByteArray&)>;
+    // decode(i, bytes), if given, turns item i into lines on a thread of its
+    // own as soon as it is unpacked; item then receives them too.
+    using Decode = std::function<LineText(std::uint32_t, const QByteArray&)>;
     void extractAll(const std::function<void(std::uint32_t)>& before,
-                    const std::function<void(std::uint32_t, const QByteArray&, QString&&)>& item,
+                    const std::function<void(std::uint32_t, const QByteArray&, LineText&&)>& item,
                     const Decode& decode = {});
 
 private:

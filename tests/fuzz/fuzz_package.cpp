@@ -18,9 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     try {
         lanmo::dictionary::PackageReader reader(*library, package, QStringLiteral("FuzzSeed7z"));
-        reader.extractAll(
-            [](std::uint32_t) {}, [](std::uint32_t, const QByteArray&, QString&&) {},
-            [](std::uint32_t, const QByteArray& bytes) { return QString::fromUtf8(bytes); });
+        reader.extractAll([](std::uint32_t) {},
+                          [](std::uint32_t, const QByteArray&, lanmo::dictionary::LineText&&) {},
+                          [](std::uint32_t, const QByteArray& bytes) {
+                              return lanmo::dictionary::SplitLines(QString::fromUtf8(bytes));
+                          });
     } catch (const lanmo::dictionary::LoadError&) {
     }
     return 0;

@@ -49,10 +49,12 @@ TEST(NameValueList, IndexFollowsChanges) {
     NameValueList list;
     list.setText(QStringLiteral("a=1\nb=2"));
     EXPECT_EQ(str(list.value(u"b")), "2");
-    list.setValueAt(1, u"two\r\nlines");
+    // Lines built elsewhere may keep line breaks inside a value.
+    list.setLines({QStringLiteral("a=1\nb=two\r\nlines\n"), {0, 4, 17}});
     EXPECT_EQ(str(list.value(u"b")), "two\r\nlines");
     EXPECT_EQ(list.count(), 2);
     EXPECT_EQ(str(list.nameAt(1)), "b");
+    EXPECT_EQ(str(list.valueAt(0)), "1");
     list.setText(QStringLiteral("b=3"));
     EXPECT_EQ(str(list.value(u"B")), "3");
     EXPECT_EQ(str(list.value(u"a")), "");
@@ -64,6 +66,8 @@ TEST(LineList, LineEndsAndText) {
     LineList list;
     list.setText(QStringLiteral("one\r\ntwo\nthree\rfour\r\n\r\nsix"));
     ASSERT_EQ(list.count(), 6);
+    EXPECT_EQ(str(list.line(0)), "one");
+    EXPECT_EQ(str(list.line(3)), "four");
     EXPECT_EQ(str(list.line(2)), "three");
     EXPECT_EQ(str(list.line(4)), "");
     EXPECT_EQ(str(list.line(5)), "six");
@@ -72,6 +76,9 @@ TEST(LineList, LineEndsAndText) {
     EXPECT_THROW((void)list.line(-1), std::out_of_range);
     list.setText(QString());
     EXPECT_EQ(list.count(), 0);
+    list.setText(QStringLiteral("\n\r\nlast\r"));
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.text(), "\r\n\r\nlast\r\n");
 }
 
 TEST(Tables, CreatedEmptyAndFreed) {

@@ -1,3 +1,4 @@
+#include "dictionary/text_store.h"
 #include "lookup_fixture.h"
 
 #include <gtest/gtest.h>
@@ -83,8 +84,9 @@ protected:
         groups[3] = u"氵扌"_s + Chars(22, 2000); // 24 radicals: two pages
         f.tables.RadicalGroups->setText(groups.join('\n'));
         // Remaining-strokes items with mixed line breaks; 扌 has none.
-        f.tables.RadicalRemainders->setText(u"氵=x"_s);
-        f.tables.RadicalRemainders->setValueAt(0, u"1画\r\n2画\n3画"_s);
+        const QByteArray store = u"1画\r\n2画\n3画"_s.toUtf8();
+        f.tables.RadicalRemainders->setText(u"氵="_s + QString::number(store.size()));
+        lanmo::dictionary::JoinTextStore(*f.tables.RadicalRemainders, store);
         f.tables.RadicalCharacters->setText(u"氵=江河\n氵2画=汁\n扌=打"_s);
     }
     LookupFixture f;

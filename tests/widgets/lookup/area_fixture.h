@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dictionary/tables.h"
+#include "dictionary/text_store.h"
 #include "lookup/choice_output.h"
 #include "lookup/lookup_panel.h"
 #include "panel/lookup/grid_view.h"
@@ -38,8 +39,9 @@ public:
         QStringList groups(11, u"一丨丿丶乙亠冫冖讠二十厂匚卜冂八人亻勹儿几"_s);
         groups[3] = u"氵忄宀广门辶工土士扌艹寸廾大尢弋小口囗山巾彳彡犭夕夂饣"_s;
         tables.RadicalGroups->setText(groups.join('\n'));
-        tables.RadicalRemainders->setText(u"氵=x"_s);
-        tables.RadicalRemainders->setValueAt(0, u"1画\n2画\n3画\n4画\n5画"_s);
+        const QByteArray store = u"1画\n2画\n3画\n4画\n5画"_s.toUtf8();
+        tables.RadicalRemainders->setText(u"氵="_s + QString::number(store.size()));
+        dictionary::JoinTextStore(*tables.RadicalRemainders, store);
         QStringList syllables, characters;
         for (int i = 0; i < 411; ++i) {
             syllables.append(i == 235 ? u"o"_s : i == 236 ? u"ou"_s : u"zhuang"_s);
