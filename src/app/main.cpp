@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     platform::x11::X11WindowSystem& x11 = *windowSystem;
+    // A vanished X server ends the panel at once, whichever connection
+    // notices first.
+    platform::x11::EndProcessWhenServerIsLost();
 
     shell::ApplicationParts parts;
     parts.windowSystem = std::move(windowSystem);

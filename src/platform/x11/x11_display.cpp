@@ -1,5 +1,9 @@
 #include "platform/x11/x11_display.h"
 
+#include "platform/x11/x11_window_system.h"
+
+#include <unistd.h>
+
 namespace lanmo::platform::x11 {
 
 namespace {
@@ -12,10 +16,20 @@ int CountError(Display*, XErrorEvent*) {
     return 0;
 }
 
+[[noreturn]] int EndProcess(Display*) {
+    static constexpr char kMessage[] = "lanmo: the connection to the X server was lost\n";
+    (void)!::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    ::_exit(1);
+}
+
 } // namespace
 
 DisplayPtr OpenDisplay(const std::string& name) {
     return DisplayPtr(XOpenDisplay(name.empty() ? nullptr : name.c_str()));
+}
+
+void EndProcessWhenServerIsLost() {
+    XSetIOErrorHandler(EndProcess);
 }
 
 ErrorTrap::ErrorTrap(Display* display)

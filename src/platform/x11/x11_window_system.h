@@ -54,4 +54,11 @@ public:
     virtual std::vector<unsigned char> SpareKeycodes() const = 0;
 };
 
+// Once the X server is gone nothing can be shown or restored: the process
+// ends at once with one line on stderr. Xlib's default (and the toolkit's)
+// would call exit(), running static destructors while other threads still
+// serve. Install after the toolkit has opened its own connection: the
+// handler is process-wide and the toolkit sets one of its own.
+void EndProcessWhenServerIsLost();
+
 } // namespace lanmo::platform::x11

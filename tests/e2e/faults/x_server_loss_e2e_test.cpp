@@ -1,0 +1,208 @@
+// The X server dies under the running panel: the panel must end on its own,
+// promptly, with a short message and not by a crash signal.
+
+// gtest first: Xlib defines None, a name gtest uses.
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "x_session.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace lanmo::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Xvfb, openbox and the panel, each ended by its own pid. Unlike XSession
+// the server can be killed: the test's own connection is closed first, so
+// nothing of the test touches a dead server.
+class DyingSession {
+public:
+    DyingSession()
+        : home_(fs::temp_directory_path() / ("lanmo-faults-" + std::to_string(getpid()))) {
+        fs::create_directories(home_ / "run");
+        fs::permissions(home_ / "run", fs::perms::owner_all);
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+        xvfb_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     "1280x800x24", "-nolisten", "tcp", "-noreset"});
+        ::close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        while (::poll(&p, 1, 20000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (number.empty())
+            return;
+        displayName_ = ":" + number;
+        display_ = XOpenDisplay(displayName_.c_str());
+    }
+    ~DyingSession() {
+        panel_.reset();
+        windowManager_.reset();
+        CloseDisplay();
+        xvfb_.reset();
+        std::error_code ignored;
+        fs::remove_all(home_, ignored);
+    }
+
+    Display* X() const { return display_; }
+    std::map<std::string, std::string> Env() const {
+        return {{"DISPLAY", displayName_},
+                {"LC_ALL", "C.UTF-8"},
+                {"QT_QPA_PLATFORM", "xcb"},
+                {"HOME", home_.string()},
+                {"XDG_RUNTIME_DIR", (home_ / "run").string()},
+                {"XDG_DATA_HOME", (home_ / "data").string()},
+                {"XDG_CONFIG_HOME", (home_ / "config").string()}};
+    }
+    fs::path StderrFile() const { return home_ / "stderr.txt"; }
+
+    void StartWindowManager() {
+        windowManager_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"openbox", "--sm-disable"}, Env());
+    }
+    // The panel with its standard error kept in a file.
+    ChildProcess& StartPanel() {
+        panel_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", LANMO_EXECUTABLE,
+                                     StderrFile().string()},
+            Env());
+        return *panel_;
+    }
+
+    // The panel's window (class "lanmo", 356 × 237, mapped), or 0.
+    Window FindPanel(Window w) const {
+        XClassHint hint{};
+        if (XGetClassHint(display_, w, &hint)) {
+            const bool ours = hint.res_class && std::string(hint.res_class) == "lanmo";
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+            XWindowAttributes a{};
+            if (ours && XGetWindowAttributes(display_, w, &a) && a.map_state == IsViewable &&
+                a.width == 356 && a.height == 237)
+                return w;
+        }
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (XQueryTree(display_, w, &root, &parent, &children, &count)) {
+            for (unsigned int i = 0; i < count && !found; ++i)
+                found = FindPanel(children[i]);
+            if (children)
+                XFree(children);
+        }
+        return found;
+    }
+
+    // The panel has loaded once its picture holds still for a second.
+    bool WaitUntilLoaded(Window panel) {
+        std::string last;
+        int still = 0;
+        return WaitFor(
+            [&] {
+                XImage* image = XGetImage(display_, panel, 0, 0, 356, 237, AllPlanes, ZPixmap);
+                std::string now;
+                if (image) {
+                    now.assign(image->data, static_cast<std::size_t>(image->bytes_per_line) * 237);
+                    XDestroyImage(image);
+                }
+                std::this_thread::sleep_for(200ms);
+                still = (!now.empty() && now == last) ? still + 1 : 0;
+                last = now;
+                return still >= 5;
+            },
+            60s);
+    }
+
+    void Xdotool(const std::vector<std::string>& args) const {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ChildProcess run(argv, Env());
+        run.WaitExit();
+    }
+
+    void CloseDisplay() {
+        if (display_)
+            XCloseDisplay(display_);
+        display_ = nullptr;
+    }
+    void KillServer() {
+        CloseDisplay();
+        xvfb_->Signal(SIGKILL);
+        xvfb_->WaitExit();
+    }
+
+private:
+    fs::path home_;
+    std::unique_ptr<ChildProcess> xvfb_;
+    std::unique_ptr<ChildProcess> windowManager_;
+    std::unique_ptr<ChildProcess> panel_;
+    std::string displayName_;
+    Display* display_ = nullptr;
+};
+
+// What the file holds from byte `from` on.
+std::string FileText(const fs::path& path, std::streamoff from) {
+    std::ifstream in(path);
+    in.seekg(from);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(XServerLoss, ThePanelEndsPromptlyWithOneLineAndNoCrash) {
+    DyingSession session;
+    ASSERT_NE(session.X(), nullptr) << "Xvfb did not start";
+    session.StartWindowManager();
+    ChildProcess& panel = session.StartPanel();
+    Window window = 0;
+    ASSERT_TRUE(
+        WaitFor([&] { return (window = session.FindPanel(DefaultRootWindow(session.X()))); }, 60s))
+        << "the panel did not appear";
+    ASSERT_TRUE(session.WaitUntilLoaded(window));
+
+    // Handwriting mode with one stroke: the recognition service and a query
+    // run on their own threads when the server goes.
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(session.X(), window, DefaultRootWindow(session.X()), 0, 0, &x, &y,
+                          &child);
+    session.Xdotool({"mousemove", std::to_string(x + 3 + 5 * 50 + 25), std::to_string(y + 22 + 13),
+                     "click", "1", "sleep", "0.5", "mousemove", std::to_string(x + 60),
+                     std::to_string(y + 100), "click", "1"});
+
+    // Start-up may have warned already; only what comes after the loss counts.
+    std::error_code noFile;
+    const auto before = static_cast<std::streamoff>(fs::file_size(session.StderrFile(), noFile));
+    session.KillServer();
+    const auto status = panel.WaitExit(20s);
+    ASSERT_TRUE(status.has_value()) << "the panel still runs 20 s after the X server died";
+    EXPECT_FALSE(WIFSIGNALED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_TRUE(WIFEXITED(*status));
+
+    std::string message = FileText(session.StderrFile(), noFile ? 0 : before);
+    while (!message.empty() && message.back() == '\n')
+        message.pop_back();
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(message.find('\n'), std::string::npos) << "one line only:\n" << message;
+}
+
+} // namespace
+} // namespace lanmo::e2e
