@@ -158,3 +158,49 @@ TEST(THTTPData, AbortCheckEndsAFetchEarly) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(fetch.finalActions, 1);
 }
+
+TEST(THTTPData, BrokenRepliesLeaveNoPageNoCodeAndStillRunTheAction) {
+    const struct {
+        const char* fault;
+        std::string reply;
+    } cases[] = {
+        // An error status is a failure even when its body looks like an answer.
+        {"error status", HttpReply("500 Internal Server Error", R"({"s":"\u4e2d"})")},
+        {"not HTTP at all", std::string("\x00\x01garbage\xff\xfe\r\n\r\n", 18)},
+        // The peer closes before the announced length, inside a character.
+        {"cut short",
+         "HTTP/1.1 200 OK\r\nContent-Length: 40\r\nConnection: close\r\n\r\n{\"s\":\"\xe4\xb8"},
+    };
+    for (const auto& c : cases) {
+        RawHttpServer server(c.reply);
+        Fetch fetch(server.url(), QStringLiteral("type=1&wd=1a2"));
+        fetch.Run(QStringLiteral("utf8"));
+        EXPECT_EQ(fetch.data.WebSrc, QString()) << c.fault;
+        EXPECT_EQ(fetch.data.ResponseCode, 0) << c.fault;
+        EXPECT_EQ(fetch.finalActions, 1) << c.fault;
+    }
+}
+
+TEST(THTTPData, APageEndingInsideACharacterKeepsTheTextBeforeIt) {
+    RawHttpServer server(HttpReply("200 OK", "{\"s\":\"" + kUtf8Zhong + "\"}\xe5\xbf"));
+    Fetch fetch(server.url());
+    fetch.Run(QStringLiteral("utf8"));
+    EXPECT_EQ(fetch.data.ResponseCode, 200);
+    EXPECT_EQ(fetch.data.WebSrc, QString::fromUtf8("{\"s\":\"中\"}"));
+    EXPECT_EQ(fetch.finalActions, 1);
+}
+
+TEST(THTTPData, GivesUpOnAConnectThatIsNeverAnswered) {
+    UnansweredConnectPort port;
+    ASSERT_TRUE(port.hangs()) << "a full backlog-0 queue did not hold connects on this machine";
+    Fetch fetch(port.url(), QStringLiteral("type=1&wd=1a2"));
+    fetch.data.HTTPSetting.ConnectTimeout = 1500;
+    const auto start = std::chrono::steady_clock::now();
+    fetch.Run();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(1400));
+    EXPECT_LT(waited, std::chrono::seconds(9)) << "the read time-out must not stretch the connect";
+    EXPECT_EQ(fetch.data.WebSrc, QString());
+    EXPECT_EQ(fetch.data.ResponseCode, 0);
+    EXPECT_EQ(fetch.finalActions, 1);
+}

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <mutex>
 #include <netinet/in.h>
@@ -139,4 +140,49 @@ public:
 private:
     int fd_ = -1;
     int port_ = 0;
+};
+
+// A port on 127.0.0.1 whose connect never completes: a listener with a
+// backlog of 0 whose accept queue is already full and never accepted. Linux
+// drops every further SYN on it, so a client waits out its connect time-out.
+class UnansweredConnectPort {
+public:
+    UnansweredConnectPort() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listener_, 0);
+        socklen_t length = sizeof address;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        // Fill the queue until a connect stays pending: from then on the
+        // port hangs for everyone.
+        for (int i = 0; i < 8 && !hangs_; ++i) {
+            const int filler = socket(AF_INET, SOCK_STREAM, 0);
+            fcntl(filler, F_SETFL, O_NONBLOCK);
+            connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            fillers_.push_back(filler);
+            pollfd p{filler, POLLOUT, 0};
+            hangs_ = poll(&p, 1, 500) == 0;
+        }
+    }
+    ~UnansweredConnectPort() {
+        for (int filler : fillers_)
+            close(filler);
+        close(listener_);
+    }
+    UnansweredConnectPort(const UnansweredConnectPort&) = delete;
+    UnansweredConnectPort& operator=(const UnansweredConnectPort&) = delete;
+
+    // Whether the trick works on this machine: a connect stayed pending.
+    bool hangs() const { return hangs_; }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    bool hangs_ = false;
+    std::vector<int> fillers_;
 };
