@@ -23,7 +23,12 @@ size_t collect(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
-Fetched fetch(const QByteArray& url) {
+// Asked by curl at least once a second, also while nothing arrives.
+int stopWhenGivenUp(void* givenUp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(givenUp)->load() ? 1 : 0;
+}
+
+Fetched fetch(const QByteArray& url, const std::atomic<bool>& givenUp) {
     Fetched result;
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -37,6 +42,9 @@ Fetched fetch(const QByteArray& url) {
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 30000L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenGivenUp);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &givenUp);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     const CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK)
         result.error = QString::fromUtf8(curl_easy_strerror(code));
@@ -53,6 +61,7 @@ UpdateCheck::UpdateCheck(QString infoFileUrl, Handlers handlers, QObject* parent
 
 UpdateCheck::~UpdateCheck() {
     *self_ = nullptr;
+    *givenUp_ = true;
 }
 
 QString UpdateCheck::NoNewVersionMessage() {
@@ -63,17 +72,18 @@ void UpdateCheck::Start() {
     if (running_)
         return;
     running_ = true;
-    QThreadPool::globalInstance()->start([url = infoFileUrl_.toUtf8(), self = self_] {
-        const Fetched result = fetch(url);
-        // Back on the user-interface thread, unless the check is gone.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, result] {
-                if (*self)
-                    (*self)->Finish(static_cast<int>(result.status), result.body, result.error);
-            },
-            Qt::QueuedConnection);
-    });
+    QThreadPool::globalInstance()->start(
+        [url = infoFileUrl_.toUtf8(), self = self_, givenUp = givenUp_] {
+            const Fetched result = fetch(url, *givenUp);
+            // Back on the user-interface thread, unless the check is gone.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, result] {
+                    if (*self)
+                        (*self)->Finish(static_cast<int>(result.status), result.body, result.error);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void UpdateCheck::Finish(int httpStatus, const QByteArray& body, const QString& error) {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -44,6 +45,9 @@ private:
     bool running_ = false;
     // Lets a transfer that outlives this object drop its result.
     std::shared_ptr<UpdateCheck*> self_;
+    // Set when this object goes: the transfer ends early instead of holding
+    // the process at exit, where the global pool waits for its tasks.
+    std::shared_ptr<std::atomic<bool>> givenUp_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace lanmo::shell

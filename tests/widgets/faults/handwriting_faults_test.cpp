@@ -12,6 +12,7 @@
 using lanmo::faults::LoopWatch;
 using lanmo::feedback::testing::WaitUntil;
 using lanmo::handwriting::TFrameHandWriting;
+namespace feedback = lanmo::feedback;
 
 namespace {
 
@@ -100,4 +101,20 @@ TEST(HandwritingFaults, AServiceThatNeverAnswersTheRequest) {
     RawHttpServer silent("");
     WriteThroughAHangingService(silent.url());
     EXPECT_EQ(silent.requests().size(), 2u);
+}
+
+TEST(HandwritingFaults, APadLeftWhileItsConnectHangsGoesAtOnce) {
+    UnansweredConnectPort port;
+    ASSERT_TRUE(port.hangs());
+    int callbacks = 0;
+    auto pad = std::make_unique<TFrameHandWriting>();
+    pad->CallBackAction = [&callbacks] { ++callbacks; };
+    pad->SetRecognizerUrl(QString::fromStdString(port.url()));
+    QTest::mouseClick(pad.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    feedback::testing::RunEventsFor(300);
+    const auto start = std::chrono::steady_clock::now();
+    pad.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(callbacks, 0);
 }

@@ -4,6 +4,7 @@
 #include "wait_until.h"
 
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace lanmo::faults {
@@ -54,6 +55,26 @@ TEST(UpdateFaults, A404OffersNothingAndTheCheckSaysItFailed) {
     EXPECT_NE(notices[0], shell::UpdateCheck::NoNewVersionMessage());
     EXPECT_FALSE(check.running());
     EXPECT_LT(watch.longestGapMs(), 2000) << "the interface stood still";
+}
+
+} // namespace
+} // namespace lanmo::faults
+
+namespace lanmo::faults {
+namespace {
+
+// Quitting while the update server hangs: the check's worker must not keep
+// the process waiting at exit, where the global pool waits for its tasks.
+TEST(UpdateFaults, ACheckGivenUpWhileTheServerHangsFreesItsWorker) {
+    RawHttpServer silent("");
+    {
+        shell::UpdateCheck check(QString::fromStdString(silent.url(shell::kInfoFilePath)),
+                                 {[](const shell::UpdateInfo&) { return false; },
+                                  [](const QString&) {}, [](const QString&, bool) {}});
+        check.Start();
+        ASSERT_TRUE(WaitUntil([&] { return silent.requests().size() == 1; }, 20000));
+    }
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
 }
 
 } // namespace
