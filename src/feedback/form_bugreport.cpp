@@ -84,6 +84,10 @@ TFormBugreport::TFormBugreport(std::optional<ReportSettings> settings, QWidget* 
     Memo->setFocus();
 }
 
+TFormBugreport::~TFormBugreport() {
+    *givenUp_ = true;
+}
+
 void TFormBugreport::RzDialogButtonsBugreportClickHelp() {
     const QString chosen = choosePicture_ ? choosePicture_(this) : QString();
     if (!chosen.isEmpty())
@@ -108,8 +112,8 @@ void TFormBugreport::RzDialogButtonsBugreportClickOk() {
     // The answer comes back as a queued call to the user-interface thread,
     // where it is dropped if the dialog has been closed and destroyed.
     QPointer<TFormBugreport> self(this);
-    QThreadPool::globalInstance()->start([self, settings, mail] {
-        const QString error = SendReportMail(settings, mail);
+    QThreadPool::globalInstance()->start([self, settings, mail, givenUp = givenUp_] {
+        const QString error = SendReportMail(settings, mail, givenUp.get());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, error] {

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace lanmo::feedback {
@@ -26,6 +28,8 @@ public:
     // Reads the mail account from the settings file.
     explicit TFormBugreport(QWidget* parent = nullptr);
     TFormBugreport(std::optional<ReportSettings> settings, QWidget* parent);
+    // A send still under way is given up.
+    ~TFormBugreport() override;
 
     // Runs the picture file dialog; returns the chosen path or empty when the
     // user cancels. Replaceable so that tests need no file dialog.
@@ -57,6 +61,10 @@ private:
     PictureChooser choosePicture_;
     QString pic_;
     bool sending_ = false;
+    // Shared with the sending worker: set when the dialog goes, so that the
+    // transfer ends rather than hold the process at exit, where the global
+    // pool waits for its tasks.
+    std::shared_ptr<std::atomic<bool>> givenUp_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace lanmo::feedback

@@ -47,6 +47,11 @@ QByteArray ServerUrl(const QString& server) {
         .toUtf8();
 }
 
+// Asked by curl at least once a second, also while the server is silent.
+int StopWhenGivenUp(void* givenUp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(givenUp)->load() ? 1 : 0;
+}
+
 void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -77,7 +82,8 @@ ReportMail ComposeReport(const ReportSettings& settings, const QString& memoText
             ReportHtml(memoText), picture};
 }
 
-QString SendReportMail(const ReportSettings& settings, const ReportMail& mail) {
+QString SendReportMail(const ReportSettings& settings, const ReportMail& mail,
+                       const std::atomic<bool>* givenUp) {
     InitCurlOnce();
     Easy easy(curl_easy_init());
     if (!easy)
@@ -125,6 +131,11 @@ QString SendReportMail(const ReportSettings& settings, const ReportMail& mail) {
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    if (givenUp) {
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenGivenUp);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, givenUp);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    }
 
     const CURLcode result = curl_easy_perform(curl);
     if (result == CURLE_OK)

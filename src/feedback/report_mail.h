@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <atomic>
 
 namespace lanmo::feedback {
 
@@ -29,7 +30,9 @@ ReportMail ComposeReport(const ReportSettings& settings, const QString& memoText
 // Sends over SMTP, upgrading to TLS whenever the server offers STARTTLS, and
 // logs in with the account when the server asks for it. Blocks: call it off
 // the user-interface thread. Returns the empty string on success, otherwise
-// a message for the user (it never contains the password).
-QString SendReportMail(const ReportSettings& settings, const ReportMail& mail);
+// a message for the user (it never contains the password). Once `givenUp`
+// turns true the transfer ends within about a second, as a failure.
+QString SendReportMail(const ReportSettings& settings, const ReportMail& mail,
+                       const std::atomic<bool>* givenUp = nullptr);
 
 } // namespace lanmo::feedback

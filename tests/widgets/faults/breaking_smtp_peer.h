@@ -1,8 +1,9 @@
 #pragma once
 
-// An SMTP peer on 127.0.0.1 that breaks in one of two ways: it refuses the
-// session in its greeting, or it takes the envelope and DATA, reads part of
-// the message, holds the connection until released and then drops it.
+// An SMTP peer on 127.0.0.1 that breaks in one of three ways: it refuses the
+// session in its greeting; it takes the envelope and DATA, reads part of the
+// message, holds the connection until released and then drops it; or it
+// accepts the connection and never says a word.
 #include <arpa/inet.h>
 #include <atomic>
 #include <cctype>
@@ -18,7 +19,7 @@ namespace lanmo::faults {
 
 class BreakingSmtpPeer {
 public:
-    enum class Fault { RefuseInGreeting, DropInsideMessage };
+    enum class Fault { RefuseInGreeting, DropInsideMessage, NeverGreet };
     // Bytes of the message read before the peer stops reading.
     static constexpr std::size_t kPartRead = 64 * 1024;
 
@@ -45,6 +46,7 @@ public:
     int port() const { return port_; }
     // Part of the message has been read; the connection waits for Release.
     bool holding() const { return holding_; }
+    bool connected() const { return connected_; }
     void Release() { released_ = true; }
 
 private:
@@ -57,7 +59,11 @@ private:
         }
         if (connection < 0)
             return;
-        if (fault_ == Fault::RefuseInGreeting) {
+        connected_ = true;
+        if (fault_ == Fault::NeverGreet) {
+            while (!stop_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } else if (fault_ == Fault::RefuseInGreeting) {
             Send(connection, "554 5.3.2 No mail service here\r\n");
             std::string line;
             if (ReadLine(connection, line) && Verb(line) == "QUIT")
@@ -133,6 +139,7 @@ private:
     int port_ = 0;
     std::string buffer_;
     std::atomic<bool> stop_ = false;
+    std::atomic<bool> connected_ = false;
     std::atomic<bool> holding_ = false;
     std::atomic<bool> released_ = false;
     std::thread thread_;

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace lanmo::faults {
@@ -72,6 +73,28 @@ TEST(MailFaults, ABrokenServerKeepsTheReportAndTheDialogSaysTheSendFailed) {
         EXPECT_TRUE(form.ButtonOk->isEnabled()) << "the user can try again";
         EXPECT_LT(watch.longestGapMs(), 2000) << "the dialog stood still";
     }
+}
+
+// The user gives up on a report while the server stays silent: the send
+// must end with the dialog, not hold the process at exit, where the global
+// pool waits for its tasks.
+TEST(MailFaults, AReportGivenUpWhileTheServerIsSilentFreesItsWorker) {
+    BreakingSmtpPeer peer(BreakingSmtpPeer::Fault::NeverGreet);
+    {
+        TFormBugreport form(
+            feedback::ReportSettings{QStringLiteral("smtp://127.0.0.1:%1").arg(peer.port()),
+                                     QStringLiteral("reports@lanmo.example"), QStringLiteral("pw"),
+                                     QStringLiteral("makers@lanmo.example")},
+            nullptr);
+        form.show();
+        form.Memo->setPlainText(QStringLiteral("等不到回答"));
+        QTest::mouseClick(form.ButtonOk, Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil([&] { return peer.connected(); }, 20000));
+        EXPECT_TRUE(form.sending());
+        QTest::mouseClick(form.ButtonCancel, Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
+    }
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
 }
 
 } // namespace
