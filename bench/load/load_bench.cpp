@@ -21,7 +21,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: lanmo-load-bench [--memory] PACKAGE\n");
         return 2;
     }
-    const QByteArray package = file.readAll();
+    // The panel reads the package in place from its own mapped executable.
+    const uchar* mapped = file.map(0, file.size());
+    if (!mapped) {
+        std::fprintf(stderr, "cannot map %s\n", path);
+        return 2;
+    }
+    const QByteArray package =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size());
     const QString password = qEnvironmentVariable(
         "LANMO_PACKAGE_PASSWORD", QString::fromUtf8(lanmo::config::kPackagePassword));
     lanmo::dictionary::Tables tables;

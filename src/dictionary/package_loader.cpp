@@ -4,6 +4,7 @@
 #include "dictionary/package_reader.h"
 #include "dictionary/seven_zip_library.h"
 #include "dictionary/text_store.h"
+#include "dictionary/utf8_text.h"
 
 #include <QByteArrayView>
 
@@ -14,7 +15,7 @@ QString decodeText(const QByteArray& bytes) {
     QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
-    return QString::fromUtf8(view);
+    return DecodeUtf8(view);
 }
 
 class EntryParser {
@@ -28,7 +29,7 @@ public:
         // The text store keeps a byte-order mark as part of its text, and
         // is not made of lines.
         if (position == 0)
-            return {QString::fromUtf8(bytes), {}};
+            return {DecodeUtf8(bytes), {}};
         return SplitLines(decodeText(bytes));
     }
 

@@ -1,5 +1,6 @@
 #include "dictionary/package_reader.h"
 
+#include "dictionary/huge_pages.h"
 #include "dictionary/load_error.h"
 #include "dictionary/seven_zip_library.h"
 
@@ -175,6 +176,7 @@ public:
         if (index < sizes_.size() && sizes_[index] < (std::uint64_t{1} << 30)) {
             try {
                 buffer_.reserve(static_cast<qsizetype>(sizes_[index]));
+                PreferHugePages(buffer_.constData(), static_cast<std::size_t>(sizes_[index]));
             } catch (...) {
                 return E_ABORT;
             }

@@ -1,6 +1,7 @@
 #include "dictionary/text_store.h"
 
 #include "dictionary/load_error.h"
+#include "dictionary/utf8_text.h"
 
 #include <string>
 
@@ -26,7 +27,7 @@ void JoinTextStore(NameValueList& remainders, const QByteArray& store) {
         joined.starts.push_back(static_cast<std::int32_t>(joined.text.size()));
         joined.text += remainders.nameAt(k);
         joined.text += u'=';
-        joined.text += QString::fromUtf8(store.constData() + pos, static_cast<qsizetype>(n));
+        joined.text += DecodeUtf8(QByteArrayView(store).sliced(pos, static_cast<qsizetype>(n)));
         joined.text += u'\n';
         pos += static_cast<qsizetype>(n);
     }

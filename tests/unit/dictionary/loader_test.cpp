@@ -91,6 +91,16 @@ TEST_F(LoaderTest, FifteenEntriesFillEveryTable) {
     EXPECT_EQ(str(tables.FollowUpCharacters->value(u"中")), "国心文");
 }
 
+TEST_F(LoaderTest, TextStoreKeepsItsByteOrderMarkAsText) {
+    auto entries = fullPackage();
+    entries[0] = file("\xEF\xBB\xBF"
+                      "0画\r\n1画\r\n2画一\n");
+    entries[1] = file("一=15\n丨=8"); // the mark counts as three bytes
+    load(entries, tables);
+    EXPECT_EQ(str(tables.RadicalRemainders->value(u"一")), u"\uFEFF0画\r\n1画\r\n");
+    EXPECT_EQ(str(tables.RadicalRemainders->value(u"丨")), "2画一\n");
+}
+
 TEST_F(LoaderTest, EntriesPastFifteenAreReadAndIgnored) {
     auto entries = fullPackage();
     entries.push_back(file("1=changed"));
