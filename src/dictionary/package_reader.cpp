@@ -1,7 +1,7 @@
 #include "dictionary/package_reader.h"
 
-#include "dictionary/huge_pages.h"
 #include "dictionary/load_error.h"
+#include "dictionary/memory_hints.h"
 #include "dictionary/seven_zip_library.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <numeric>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace lanmo::dictionary {
@@ -176,7 +177,8 @@ public:
         if (index < sizes_.size() && sizes_[index] < (std::uint64_t{1} << 30)) {
             try {
                 buffer_.reserve(static_cast<qsizetype>(sizes_[index]));
-                PreferHugePages(buffer_.constData(), static_cast<std::size_t>(sizes_[index]));
+                hinted_ = {buffer_.constData(), static_cast<std::size_t>(buffer_.capacity())};
+                PreferHugePages(hinted_.first, hinted_.second);
             } catch (...) {
                 return E_ABORT;
             }
@@ -197,6 +199,9 @@ public:
                                                          std::to_string(current_) + ")"));
             return E_ABORT;
         }
+        // The range asked for, even if the buffer had to move.
+        ForgoHugePages(hinted_.first, hinted_.second);
+        hinted_ = {};
         try {
             std::future<LineText> text;
             if (decode_)
@@ -224,6 +229,7 @@ private:
     const PackageReader::Decode& decode_;
     std::vector<std::uint64_t> sizes_;
     QByteArray buffer_;
+    std::pair<const void*, std::size_t> hinted_; // where huge pages were asked for
     BufferOutStream out_;
     std::uint32_t current_ = 0;
     std::exception_ptr error_;

@@ -1,21 +1,29 @@
 #include "dictionary/utf8_text.h"
 
-#include "dictionary/huge_pages.h"
+#include "dictionary/memory_hints.h"
 
 #include <QStringDecoder>
 
 namespace lanmo::dictionary {
 
 QString DecodeUtf8(QByteArrayView bytes) {
-    // One UTF-16 unit per byte is the most any input can need; the pages past
-    // what is written are never touched and are given back by squeeze().
-    QString text(bytes.size(), Qt::Uninitialized);
-    PreferHugePages(text.constData(), static_cast<std::size_t>(bytes.size()) * sizeof(QChar));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
-    const QChar* end = decoder.appendToBuffer(text.data(), bytes);
-    text.truncate(end - text.constData());
-    text.squeeze();
+    // Damaged text is rare: Qt sizes it for the worst case.
+    if (!bytes.isValidUtf8()) {
+        QString text = decoder.decode(bytes);
+        text.squeeze();
+        return text;
+    }
+    // One UTF-16 unit per character, two for those past the BMP.
+    qsizetype units = 0;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        units += ((b & 0xC0) != 0x80) + (b >= 0xF0);
+    }
+    QString text(units, Qt::Uninitialized);
+    PreferHugePages(text.constData(), static_cast<std::size_t>(units) * sizeof(QChar));
+    decoder.appendToBuffer(text.data(), bytes);
     return text;
 }
 

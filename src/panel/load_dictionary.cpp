@@ -1,6 +1,7 @@
 #include "panel/load_dictionary.h"
 
 #include "dictionary/load_error.h"
+#include "dictionary/memory_hints.h"
 #include "dictionary/package_loader.h"
 
 #include <QFile>
@@ -25,20 +26,26 @@ private:
     LoadDictionaryView& view_;
 };
 
+struct Package {
+    QByteArray bytes;
+    bool inPlace = false; // the executable's own mapped pages
+};
+
 // The package as the program carries it: a resource is read in place, without
 // a copy; a file (tests, tools) is read into memory.
-QByteArray readPackage(const QString& resource) {
+Package readPackage(const QString& resource) {
     if (resource.startsWith(QLatin1Char(':'))) {
         const QResource carried(resource);
         if (carried.isValid() && carried.compressionAlgorithm() == QResource::NoCompression)
-            return QByteArray::fromRawData(reinterpret_cast<const char*>(carried.data()),
-                                           static_cast<qsizetype>(carried.size()));
+            return {QByteArray::fromRawData(reinterpret_cast<const char*>(carried.data()),
+                                            static_cast<qsizetype>(carried.size())),
+                    true};
     }
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         throw dictionary::LoadError("The dictionary package " + resource.toStdString() +
                                     " is missing from this build");
-    return file.readAll();
+    return {file.readAll()};
 }
 
 } // namespace
@@ -56,14 +63,18 @@ void LoadDictionary(LoadDictionaryView& view, dictionary::Tables& tables,
     EnableOnExit enable(view);
     loadState = shell::LoadState::Loading;
 
-    const QByteArray package = readPackage(source.resource);
+    const Package package = readPackage(source.resource);
     dictionary::LoadPackage(
-        package, source.password, tables,
+        package.bytes, source.password, tables,
         [&](int entry) {
             view.SetLogoCaption(LoadingCaption(entry));
             view.ProcessPendingMessages();
         },
         source.library);
+    // Read once: the package's pages inside the executable need not stay.
+    if (package.inPlace)
+        dictionary::ReleaseMappedPages(package.bytes.constData(),
+                                       static_cast<std::size_t>(package.bytes.size()));
 
     // Unpacking used large buffers (the decoder's dictionary among them):
     // give the freed memory back to the system.
