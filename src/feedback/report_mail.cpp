@@ -1,31 +1,36 @@
 #include "feedback/report_mail.h"
 
+#include "net/curl_library.h"
+
 #include <QStringList>
-#include <curl/curl.h>
 #include <memory>
-#include <mutex>
 
 namespace lanmo::feedback {
 namespace {
+
+using net::CurlApi;
 
 constexpr long kConnectTimeoutSeconds = 30;
 constexpr long kStallSeconds = 60; // below 1 byte/s this long counts as failed
 
 struct EasyFree {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    const CurlApi* api;
+    void operator()(CURL* easy) const { api->easy_cleanup(easy); }
 };
 struct MimeFree {
-    void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+    const CurlApi* api;
+    void operator()(curl_mime* mime) const { api->mime_free(mime); }
 };
 struct ListFree {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    const CurlApi* api;
+    void operator()(curl_slist* list) const { api->slist_free_all(list); }
 };
 using Easy = std::unique_ptr<CURL, EasyFree>;
 using Mime = std::unique_ptr<curl_mime, MimeFree>;
 using List = std::unique_ptr<curl_slist, ListFree>;
 
 void Append(List& list, const QByteArray& line) {
-    curl_slist* grown = curl_slist_append(list.get(), line.constData());
+    curl_slist* grown = list.get_deleter().api->slist_append(list.get(), line.constData());
     if (grown != nullptr) {
         (void)list.release();
         list.reset(grown);
@@ -50,11 +55,6 @@ QByteArray ServerUrl(const QString& server) {
 // Asked by curl at least once a second, also while the server is silent.
 int StopWhenGivenUp(void* givenUp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<const std::atomic<bool>*>(givenUp)->load() ? 1 : 0;
-}
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 } // namespace
@@ -84,8 +84,11 @@ ReportMail ComposeReport(const ReportSettings& settings, const QString& memoText
 
 QString SendReportMail(const ReportSettings& settings, const ReportMail& mail,
                        const std::atomic<bool>* givenUp) {
-    InitCurlOnce();
-    Easy easy(curl_easy_init());
+    const net::CurlLibrary& library = net::Curl();
+    const CurlApi* api = library.api();
+    if (api == nullptr)
+        return QStringLiteral("问题报告没有发出：%1").arg(QString::fromStdString(library.error()));
+    Easy easy(api->easy_init(), EasyFree{api});
     if (!easy)
         return QStringLiteral("无法初始化邮件发送。");
     CURL* curl = easy.get();
@@ -95,53 +98,53 @@ QString SendReportMail(const ReportSettings& settings, const ReportMail& mail,
     const QByteArray user = settings.Account.toUtf8();
     const QByteArray password = settings.Password.toUtf8();
     const QByteArray from = "<" + mail.From.toUtf8() + ">";
-    List recipients;
+    List recipients(nullptr, ListFree{api});
     Append(recipients, "<" + mail.To.toUtf8() + ">");
 
-    List headers;
+    List headers(nullptr, ListFree{api});
     Append(headers, "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8());
     Append(headers, "From: " + mail.From.toUtf8());
     Append(headers, "To: " + mail.To.toUtf8());
     Append(headers, "Subject: " + HeaderText(mail.Subject));
 
-    Mime mime(curl_mime_init(curl));
+    Mime mime(api->mime_init(curl), MimeFree{api});
     const QByteArray html = mail.Html.toUtf8();
-    curl_mimepart* body = curl_mime_addpart(mime.get());
-    curl_mime_data(body, html.constData(), static_cast<size_t>(html.size()));
-    curl_mime_type(body, "text/html; charset=UTF-8");
-    curl_mime_encoder(body, "quoted-printable");
+    curl_mimepart* body = api->mime_addpart(mime.get());
+    api->mime_data(body, html.constData(), static_cast<size_t>(html.size()));
+    api->mime_type(body, "text/html; charset=UTF-8");
+    api->mime_encoder(body, "quoted-printable");
     const QByteArray picture = mail.Picture.toUtf8();
     if (!picture.isEmpty()) {
-        curl_mimepart* attachment = curl_mime_addpart(mime.get());
-        if (curl_mime_filedata(attachment, picture.constData()) != CURLE_OK)
+        curl_mimepart* attachment = api->mime_addpart(mime.get());
+        if (api->mime_filedata(attachment, picture.constData()) != CURLE_OK)
             return QStringLiteral("无法附上图片“%1”。").arg(mail.Picture);
-        curl_mime_encoder(attachment, "base64");
+        api->mime_encoder(attachment, "base64");
     }
 
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.get());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    api->easy_setopt(curl, CURLOPT_URL, url.constData());
+    api->easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    api->easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    api->easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    api->easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
+    api->easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.get());
+    api->easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    api->easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
+    api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    api->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api->easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     if (givenUp) {
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenGivenUp);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, givenUp);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenGivenUp);
+        api->easy_setopt(curl, CURLOPT_XFERINFODATA, givenUp);
+        api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     }
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = api->easy_perform(curl);
     if (result == CURLE_OK)
         return {};
     const QString detail =
-        QString::fromUtf8(errorText[0] != '\0' ? errorText : curl_easy_strerror(result));
+        QString::fromUtf8(errorText[0] != '\0' ? errorText : api->easy_strerror(result));
     return QStringLiteral("问题报告没有发出：%1").arg(detail.trimmed());
 }
 

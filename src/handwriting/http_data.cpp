@@ -1,12 +1,12 @@
 #include "handwriting/http_data.h"
 
 #include "handwriting/page_text.h"
+#include "net/curl_library.h"
 
+#include <QDebug>
 #include <QStringList>
 #include <chrono>
-#include <curl/curl.h>
 #include <memory>
-#include <mutex>
 
 namespace lanmo::handwriting {
 namespace {
@@ -24,10 +24,7 @@ constexpr const char* kRequestHeaders[] = {
     "Expect:",
 };
 
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+using net::CurlApi;
 
 size_t AppendBody(char* data, size_t size, size_t count, void* stream) {
     static_cast<QByteArray*>(stream)->append(data, static_cast<qsizetype>(size * count));
@@ -54,6 +51,7 @@ bool DeclaresUtf8(const QString& page) {
 // The read time-out and the owner's abort check, asked by curl at least once a
 // second, also while nothing arrives.
 struct FetchProgress {
+    const CurlApi& curl;
     const THTTPData* data;
     CURL* client;
     curl_off_t bytesMoved = -1;
@@ -69,7 +67,7 @@ struct FetchProgress {
         if (data->AbortCheck && data->AbortCheck())
             return true;
         curl_off_t connected = 0;
-        curl_easy_getinfo(client, CURLINFO_CONNECT_TIME_T, &connected);
+        curl.easy_getinfo(client, CURLINFO_CONNECT_TIME_T, &connected);
         const auto now = std::chrono::steady_clock::now();
         if (connected == 0 || moved != bytesMoved) {
             bytesMoved = moved;
@@ -81,66 +79,69 @@ struct FetchProgress {
 };
 
 struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    const CurlApi* api;
+    void operator()(CURL* curl) const { api->easy_cleanup(curl); }
 };
 struct HeaderListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    const CurlApi* api;
+    void operator()(curl_slist* list) const { api->slist_free_all(list); }
 };
 
 } // namespace
 
-THTTPData::THTTPData() {
-    InitCurlOnce();
-}
+THTTPData::THTTPData() = default;
 
 THTTPData::~THTTPData() = default;
 
-void THTTPData::HTTPInitialize(void* HTTP, curl_slist*& headers) {
-    CURL* curl = static_cast<CURL*>(HTTP);
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+void THTTPData::HTTPInitialize(const CurlApi& curl, void* HTTP, curl_slist*& headers) {
+    CURL* http = static_cast<CURL*>(HTTP);
+    curl.easy_setopt(http, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl.easy_setopt(http, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(http, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(HTTPSetting.ConnectTimeout));
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    curl.easy_setopt(http, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(http, CURLOPT_FAILONERROR, 1L);
+    curl.easy_setopt(http, CURLOPT_USERAGENT, kUserAgent);
     // An empty proxy also keeps curl from taking one from the environment.
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl.easy_setopt(http, CURLOPT_PROXY, "");
     for (const char* header : kRequestHeaders)
-        headers = curl_slist_append(headers, header);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &WebSrcStream);
+        headers = curl.slist_append(headers, header);
+    curl.easy_setopt(http, CURLOPT_HTTPHEADER, headers);
+    curl.easy_setopt(http, CURLOPT_WRITEFUNCTION, &AppendBody);
+    curl.easy_setopt(http, CURLOPT_WRITEDATA, &WebSrcStream);
 }
 
 void THTTPData::GetWebAndCookie(const QString& charset) {
     if (URL.isEmpty())
         return;
-    // Both outlive the completion action; the header list outlives the client.
-    std::unique_ptr<curl_slist, HeaderListDeleter> headers;
-    std::unique_ptr<CURL, CurlDeleter> http(curl_easy_init());
     WebSrc.clear();
     WebSrcStream.clear();
     ResponseCode = 0;
+    const CurlApi* curl = net::Curl().api();
+    if (curl == nullptr)
+        qWarning("%s", net::Curl().error().c_str());
+    // Both outlive the completion action; the header list outlives the client.
+    std::unique_ptr<curl_slist, HeaderListDeleter> headers(nullptr, HeaderListDeleter{curl});
+    std::unique_ptr<CURL, CurlDeleter> http(curl ? curl->easy_init() : nullptr, CurlDeleter{curl});
     if (http) {
         curl_slist* list = nullptr;
-        HTTPInitialize(http.get(), list);
+        HTTPInitialize(*curl, http.get(), list);
         headers.reset(list);
-        FetchProgress progress{this, http.get()};
-        curl_easy_setopt(http.get(), CURLOPT_XFERINFOFUNCTION, &FetchProgress::Check);
-        curl_easy_setopt(http.get(), CURLOPT_XFERINFODATA, &progress);
-        curl_easy_setopt(http.get(), CURLOPT_NOPROGRESS, 0L);
+        FetchProgress progress{*curl, this, http.get()};
+        curl->easy_setopt(http.get(), CURLOPT_XFERINFOFUNCTION, &FetchProgress::Check);
+        curl->easy_setopt(http.get(), CURLOPT_XFERINFODATA, &progress);
+        curl->easy_setopt(http.get(), CURLOPT_NOPROGRESS, 0L);
         const QByteArray url = URL.toUtf8();
         const QByteArray body = PostText.toUtf8();
-        curl_easy_setopt(http.get(), CURLOPT_URL, url.constData());
+        curl->easy_setopt(http.get(), CURLOPT_URL, url.constData());
         if (!body.isEmpty()) {
-            curl_easy_setopt(http.get(), CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(body.size()));
-            curl_easy_setopt(http.get(), CURLOPT_POSTFIELDS, body.constData());
+            curl->easy_setopt(http.get(), CURLOPT_POSTFIELDSIZE_LARGE,
+                              static_cast<curl_off_t>(body.size()));
+            curl->easy_setopt(http.get(), CURLOPT_POSTFIELDS, body.constData());
         }
-        if (curl_easy_perform(http.get()) == CURLE_OK) {
+        if (curl->easy_perform(http.get()) == CURLE_OK) {
             long status = 0;
-            curl_easy_getinfo(http.get(), CURLINFO_RESPONSE_CODE, &status);
+            curl->easy_getinfo(http.get(), CURLINFO_RESPONSE_CODE, &status);
             ResponseCode = static_cast<std::int32_t>(status);
             WebSrc = StreamToText(WebSrcStream, TextEncoding::SystemCodePage).value_or(QString());
             if (charset == QLatin1String("utf8") || DeclaresUtf8(WebSrc)) {

@@ -9,6 +9,10 @@
 
 struct curl_slist;
 
+namespace lanmo::net {
+struct CurlApi;
+}
+
 namespace lanmo::handwriting {
 
 struct THTTPSetting {
@@ -19,8 +23,9 @@ struct THTTPSetting {
 };
 
 // One web fetch: fill in the request, run GetWebAndCookie on a worker thread,
-// read the reply from the same object. Failures are swallowed; FinalAction
-// runs at the end of every fetch that has a URL.
+// read the reply from the same object. Failures are swallowed, libcurl that
+// cannot be loaded included; FinalAction runs at the end of every fetch that
+// has a URL.
 class THTTPData {
 public:
     THTTPData();
@@ -45,7 +50,7 @@ public:
 private:
     // Sets up the client (a CURL handle) for the next request; the header
     // list it makes belongs to the caller.
-    void HTTPInitialize(void* HTTP, curl_slist*& headers);
+    void HTTPInitialize(const net::CurlApi& curl, void* HTTP, curl_slist*& headers);
 };
 
 } // namespace lanmo::handwriting

@@ -4,7 +4,7 @@
 #include <QMetaObject>
 #include <QThreadPool>
 
-#include <curl/curl.h>
+#include "net/curl_library.h"
 
 namespace lanmo::shell {
 namespace {
@@ -30,26 +30,32 @@ int stopWhenGivenUp(void* givenUp, curl_off_t, curl_off_t, curl_off_t, curl_off_
 
 Fetched fetch(const QByteArray& url, const std::atomic<bool>& givenUp) {
     Fetched result;
-    CURL* curl = curl_easy_init();
+    const net::CurlLibrary& library = net::Curl();
+    const net::CurlApi* api = library.api();
+    if (api == nullptr) {
+        result.error = QString::fromStdString(library.error());
+        return result;
+    }
+    CURL* curl = api->easy_init();
     if (!curl) {
         result.error = QStringLiteral("libcurl");
         return result;
     }
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 30000L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenGivenUp);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &givenUp);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    const CURLcode code = curl_easy_perform(curl);
+    api->easy_setopt(curl, CURLOPT_URL, url.constData());
+    api->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 10000L);
+    api->easy_setopt(curl, CURLOPT_TIMEOUT_MS, 30000L);
+    api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    api->easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenGivenUp);
+    api->easy_setopt(curl, CURLOPT_XFERINFODATA, &givenUp);
+    api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    const CURLcode code = api->easy_perform(curl);
     if (code != CURLE_OK)
-        result.error = QString::fromUtf8(curl_easy_strerror(code));
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
-    curl_easy_cleanup(curl);
+        result.error = QString::fromUtf8(api->easy_strerror(code));
+    api->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    api->easy_cleanup(curl);
     return result;
 }
 

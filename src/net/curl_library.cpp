@@ -1,0 +1,74 @@
+#include "net/curl_library.h"
+
+#include <dlfcn.h>
+
+namespace lanmo::net {
+namespace {
+
+constexpr const char kInstalledCurl[] = "libcurl.so.4";
+
+template <typename Function> bool Resolve(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// The name of the first function that is missing, or null.
+const char* ResolveAll(void* library, CurlApi& api) {
+    struct Entry {
+        const char* name;
+        bool found;
+    };
+    const Entry entries[] = {
+        {"curl_global_init", Resolve(library, "curl_global_init", api.global_init)},
+        {"curl_easy_init", Resolve(library, "curl_easy_init", api.easy_init)},
+        {"curl_easy_setopt", Resolve(library, "curl_easy_setopt", api.easy_setopt)},
+        {"curl_easy_getinfo", Resolve(library, "curl_easy_getinfo", api.easy_getinfo)},
+        {"curl_easy_perform", Resolve(library, "curl_easy_perform", api.easy_perform)},
+        {"curl_easy_cleanup", Resolve(library, "curl_easy_cleanup", api.easy_cleanup)},
+        {"curl_easy_strerror", Resolve(library, "curl_easy_strerror", api.easy_strerror)},
+        {"curl_slist_append", Resolve(library, "curl_slist_append", api.slist_append)},
+        {"curl_slist_free_all", Resolve(library, "curl_slist_free_all", api.slist_free_all)},
+        {"curl_mime_init", Resolve(library, "curl_mime_init", api.mime_init)},
+        {"curl_mime_free", Resolve(library, "curl_mime_free", api.mime_free)},
+        {"curl_mime_addpart", Resolve(library, "curl_mime_addpart", api.mime_addpart)},
+        {"curl_mime_data", Resolve(library, "curl_mime_data", api.mime_data)},
+        {"curl_mime_type", Resolve(library, "curl_mime_type", api.mime_type)},
+        {"curl_mime_encoder", Resolve(library, "curl_mime_encoder", api.mime_encoder)},
+        {"curl_mime_filedata", Resolve(library, "curl_mime_filedata", api.mime_filedata)},
+    };
+    for (const Entry& entry : entries) {
+        if (!entry.found)
+            return entry.name;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CurlLibrary::CurlLibrary(const char* soname) {
+    const std::string failed = std::string("libcurl could not be loaded (") + soname + "): ";
+    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* reason = dlerror();
+        error_ = failed + (reason != nullptr ? reason : "dlopen failed");
+        return;
+    }
+    if (const char* missing = ResolveAll(library, api_)) {
+        error_ = failed + "no function " + missing;
+        dlclose(library);
+        return;
+    }
+    if (const CURLcode code = api_.global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
+        error_ = failed + "curl_global_init: " + api_.easy_strerror(code);
+        dlclose(library);
+        return;
+    }
+    loaded_ = true;
+}
+
+const CurlLibrary& Curl() {
+    static const CurlLibrary installed(kInstalledCurl);
+    return installed;
+}
+
+} // namespace lanmo::net
