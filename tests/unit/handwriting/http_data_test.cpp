@@ -166,7 +166,7 @@ TEST(THTTPData, BrokenRepliesLeaveNoPageNoCodeAndStillRunTheAction) {
     } cases[] = {
         // An error status is a failure even when its body looks like an answer.
         {"error status", HttpReply("500 Internal Server Error", R"({"s":"\u4e2d"})")},
-        {"not HTTP at all", std::string("\x00\x01garbage\xff\xfe\r\n\r\n", 18)},
+        {"not HTTP at all", std::string("\x00\x01garbage\xff\xfe\r\n\r\n", 15)},
         // The peer closes before the announced length, inside a character.
         {"cut short",
          "HTTP/1.1 200 OK\r\nContent-Length: 40\r\nConnection: close\r\n\r\n{\"s\":\"\xe4\xb8"},

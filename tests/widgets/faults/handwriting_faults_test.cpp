@@ -71,7 +71,7 @@ TEST(HandwritingFaults, BadRepliesBlankTheResultAndKeepTheInk) {
         QString result;
     } cases[] = {
         {"error status", HttpReply("500 Internal Server Error", R"({"s":"\u4e2d"})"), {}},
-        {"garbage", std::string("\x00\x01garbage\xff\xfe\r\n\r\n", 18), {}},
+        {"garbage", std::string("\x00\x01garbage\xff\xfe\r\n\r\n", 15), {}},
         {"cut inside a character before the announced length",
          "HTTP/1.1 200 OK\r\nContent-Length: 40\r\nConnection: close\r\n\r\n{\"s\":\"\xe4\xb8",
          {}},

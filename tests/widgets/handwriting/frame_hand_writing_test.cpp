@@ -109,7 +109,7 @@ TEST_F(PadTest, QueryPostsTheInkAndCallsBackWithTheCandidates) {
     RawHttpServer server(HttpReply("200 OK", R"({"s":"\u4e2d\u5fc3"})"));
     pad.SetRecognizerUrl(QString::fromStdString(server.url()));
     Stroke({{10, 20}, {11, 25}});
-    QTRY_COMPARE_WITH_TIMEOUT(results.size(), std::size_t(1), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == std::size_t(1); }, 20000));
     EXPECT_EQ(results[0], QString::fromUtf8("中心"));
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_TRUE(server.requests()[0].starts_with("POST / HTTP/1.1\r\n"));
@@ -122,15 +122,15 @@ TEST_F(PadTest, ResultsOvertakenByNewerInkAreDropped) {
     // Two strokes before the event loop runs: only the two-stroke answer counts.
     Stroke({{10, 10}, {20, 20}});
     Stroke({{30, 30}, {40, 40}});
-    QTRY_COMPARE_WITH_TIMEOUT(server.answered(), 2, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(results.size(), std::size_t(1), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered() == 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == std::size_t(1); }, 20000));
     QTest::qWait(300);
     EXPECT_EQ(results, std::vector<QString>{"4"});
 
     // A stroke cleared away before its answer arrives gives no callback.
     Stroke({{50, 50}});
     pad.Clear();
-    QTRY_COMPARE_WITH_TIMEOUT(server.answered(), 3, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered() == 3; }, 20000));
     QTest::qWait(300);
     EXPECT_EQ(results.size(), 1u);
     EXPECT_EQ(pad.Draw_Result, "");
@@ -141,7 +141,7 @@ TEST_F(PadTest, FailedRecognitionBlanksTheResultAndKeepsTheInk) {
     pad.SetRecognizerUrl(QString::fromStdString(refused.url()));
     pad.Draw_Result = "old";
     Stroke({{10, 20}, {11, 25}});
-    QTRY_COMPARE_WITH_TIMEOUT(results.size(), std::size_t(1), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == std::size_t(1); }, 20000));
     EXPECT_EQ(results[0], "");
     EXPECT_EQ(pad.ObjectCount(), 1);
     EXPECT_EQ(pad.Draw_Src.Get(), "10a20a11a25");
@@ -163,7 +163,8 @@ TEST_F(PadTest, RecognisesACharacterThroughTheBuiltInService) {
         for (std::size_t i = 1; i < stroke.size(); ++i)
             Move(stroke[i]);
         Release(stroke.back());
-        QTRY_COMPARE_WITH_TIMEOUT(results.size(), std::size_t(&stroke - &ten[0] + 1), 20000);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return results.size() == std::size_t(&stroke - &ten[0] + 1); }, 20000));
     }
     ASSERT_FALSE(pad.Draw_Result.isEmpty());
     EXPECT_EQ(pad.Draw_Result.front(), QChar(u'十')) << pad.Draw_Result.toStdString();
@@ -177,7 +178,7 @@ TEST(PadLifetime, DestroyingThePadEndsItsHangingQueriesWithoutCallingBack) {
     pad->CallBackAction = [&callbacks] { ++callbacks; };
     pad->SetRecognizerUrl(QString::fromStdString(silent.url()));
     QTest::mouseClick(pad.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-    QTRY_COMPARE_WITH_TIMEOUT(silent.requests().size(), std::size_t(1), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silent.requests().size() == std::size_t(1); }, 20000));
     const auto start = std::chrono::steady_clock::now();
     pad.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
