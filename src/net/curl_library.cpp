@@ -59,8 +59,9 @@ CurlLibrary::CurlLibrary(const char* soname) {
         return;
     }
     if (const CURLcode code = api_.global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
+        // Left open: a half-done set-up may have registered exit handlers
+        // in the libraries it pulled in.
         error_ = failed + "curl_global_init: " + api_.easy_strerror(code);
-        dlclose(library);
         return;
     }
     loaded_ = true;
