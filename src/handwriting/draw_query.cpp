@@ -34,8 +34,17 @@ void TFrameHandWriting::Draw_Query() {
         });
     };
     query->AbortCheck = [relay] { return relay->Detached(); };
-    // Network waits stay off the user-interface thread.
-    queryPool_.start([query] { query->GetWebAndCookie(QString()); });
+    // Network waits stay off the user-interface thread. Strokes that come
+    // faster than replies would queue queries without bound; once more wait
+    // than there are workers, those that newer ink has overtaken are dropped
+    // unsent, as their replies would be.
+    const int backlog = queryPool_.maxThreadCount();
+    relay->QueryQueued();
+    queryPool_.start([query, relay, generation, backlog] {
+        if (relay->QueryBegun() >= backlog && relay->Overtaken(generation))
+            return;
+        query->GetWebAndCookie(QString());
+    });
 }
 
 void TFrameHandWriting::ApplyDrawResult(std::uint64_t generation, const QString& webSrc) {

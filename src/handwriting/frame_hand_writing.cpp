@@ -53,6 +53,10 @@ TFrameHandWriting::~TFrameHandWriting() {
     relay_->Detach();
 }
 
+void TFrameHandWriting::BumpInkGeneration() {
+    relay_->SetLatestInk(++inkGeneration_);
+}
+
 void TFrameHandWriting::Clear() {
     Draw_Src.Set(QString());
     Draw_Result.clear();

@@ -68,7 +68,7 @@ private:
     // Applies a reply on the user-interface thread unless newer input came.
     void ApplyDrawResult(std::uint64_t generation, const QString& webSrc);
     // Input that makes running queries stale: a stroke or a clear.
-    void BumpInkGeneration() { ++inkGeneration_; }
+    void BumpInkGeneration();
 
     QToolButton* btnClearAll_ = nullptr;
     QImage background_;
