@@ -45,10 +45,10 @@ constexpr auto kCatchUp = 30s;
 // A leak of a kilobyte per click would overshoot it within the mode.
 constexpr long kGrowthSlackKiB = 6 * 1024;
 // Handwriting adds what the local recognizer remembers of earlier inks to
-// find where strokes begin: up to 4096 inks and 8 MiB of their text, with
-// their stroke ends beside it. Every stroke on the pad is a new ink, so the
-// soak fills that store in the course of the mode; it stops growing there.
-constexpr long kRecognizerMemoryKiB = 12 * 1024;
+// find where strokes begin (bounded by count and size) and the queries in
+// flight. Strokes piling up queries faster than the recognizer answers them
+// used to add tens of MiB here.
+constexpr long kRecognizerMemoryKiB = 4 * 1024;
 
 // Where the panel's controls lie (356 × 237): the tabs at y 22 to 47, the
 // input row at y 48 to 75, the grids area at y 82 to 233, all from x 3 to
