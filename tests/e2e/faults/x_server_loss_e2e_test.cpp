@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "panel_window.h"
 #include "x_session.h"
 
 #include <X11/Xlib.h>
@@ -30,10 +31,7 @@ namespace fs = std::filesystem;
 // nothing of the test touches a dead server.
 class DyingSession {
 public:
-    DyingSession()
-        : home_(fs::temp_directory_path() / ("lanmo-faults-" + std::to_string(getpid()))) {
-        fs::create_directories(home_ / "run");
-        fs::permissions(home_ / "run", fs::perms::owner_all);
+    DyingSession() {
         int fds[2];
         if (::pipe(fds) != 0)
             return;
@@ -58,21 +56,14 @@ public:
         windowManager_.reset();
         CloseDisplay();
         xvfb_.reset();
-        std::error_code ignored;
-        fs::remove_all(home_, ignored);
     }
 
     Display* X() const { return display_; }
     std::map<std::string, std::string> Env() const {
-        return {{"DISPLAY", displayName_},
-                {"LC_ALL", "C.UTF-8"},
-                {"QT_QPA_PLATFORM", "xcb"},
-                {"HOME", home_.string()},
-                {"XDG_RUNTIME_DIR", (home_ / "run").string()},
-                {"XDG_DATA_HOME", (home_ / "data").string()},
-                {"XDG_CONFIG_HOME", (home_ / "config").string()}};
+        return home_.Env(
+            {{"DISPLAY", displayName_}, {"LC_ALL", "C.UTF-8"}, {"QT_QPA_PLATFORM", "xcb"}});
     }
-    fs::path StderrFile() const { return home_ / "stderr.txt"; }
+    fs::path StderrFile() const { return home_.Path() / "stderr.txt"; }
 
     void StartWindowManager() {
         windowManager_ = std::make_unique<ChildProcess>(
@@ -85,50 +76,6 @@ public:
                                      StderrFile().string()},
             Env());
         return *panel_;
-    }
-
-    // The panel's window (class "lanmo", 356 × 237, mapped), or 0.
-    Window FindPanel(Window w) const {
-        XClassHint hint{};
-        if (XGetClassHint(display_, w, &hint)) {
-            const bool ours = hint.res_class && std::string(hint.res_class) == "lanmo";
-            XFree(hint.res_name);
-            XFree(hint.res_class);
-            XWindowAttributes a{};
-            if (ours && XGetWindowAttributes(display_, w, &a) && a.map_state == IsViewable &&
-                a.width == 356 && a.height == 237)
-                return w;
-        }
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        Window found = 0;
-        if (XQueryTree(display_, w, &root, &parent, &children, &count)) {
-            for (unsigned int i = 0; i < count && !found; ++i)
-                found = FindPanel(children[i]);
-            if (children)
-                XFree(children);
-        }
-        return found;
-    }
-
-    // The panel has loaded once its picture holds still for a second.
-    bool WaitUntilLoaded(Window panel) {
-        std::string last;
-        int still = 0;
-        return WaitFor(
-            [&] {
-                XImage* image = XGetImage(display_, panel, 0, 0, 356, 237, AllPlanes, ZPixmap);
-                std::string now;
-                if (image) {
-                    now.assign(image->data, static_cast<std::size_t>(image->bytes_per_line) * 237);
-                    XDestroyImage(image);
-                }
-                std::this_thread::sleep_for(200ms);
-                still = (!now.empty() && now == last) ? still + 1 : 0;
-                last = now;
-                return still >= 5;
-            },
-            60s);
     }
 
     void Xdotool(const std::vector<std::string>& args) const {
@@ -150,7 +97,7 @@ public:
     }
 
 private:
-    fs::path home_;
+    PrivateHome home_{"lanmo-faults"};
     std::unique_ptr<ChildProcess> xvfb_;
     std::unique_ptr<ChildProcess> windowManager_;
     std::unique_ptr<ChildProcess> panel_;
@@ -173,10 +120,10 @@ TEST(XServerLoss, ThePanelEndsPromptlyWithOneLineAndNoCrash) {
     session.StartWindowManager();
     ChildProcess& panel = session.StartPanel();
     Window window = 0;
-    ASSERT_TRUE(
-        WaitFor([&] { return (window = session.FindPanel(DefaultRootWindow(session.X()))); }, 60s))
+    ASSERT_TRUE(WaitFor(
+        [&] { return (window = FindPanel(session.X(), DefaultRootWindow(session.X()))); }, 60s))
         << "the panel did not appear";
-    ASSERT_TRUE(session.WaitUntilLoaded(window));
+    ASSERT_TRUE(WaitUntilLoaded(session.X(), window, 60s));
 
     // Handwriting mode with one stroke: the recognition service and a query
     // run on their own threads when the server goes.

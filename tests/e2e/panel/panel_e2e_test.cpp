@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "child_process.h"
+#include "panel_window.h"
 #include "targets.h"
 #include "x_session.h"
 
@@ -47,84 +48,27 @@ constexpr Spot kFirstHandwritten{203, 95};
 
 class PanelSession {
 public:
-    PanelSession() : home_(fs::temp_directory_path() / ("lanmo-e2e-" + std::to_string(getpid()))) {
-        fs::create_directories(home_ / "run");
-        fs::permissions(home_ / "run", fs::perms::owner_all);
-    }
-    ~PanelSession() {
-        panel_.reset();
-        std::error_code ignored;
-        fs::remove_all(home_, ignored);
-    }
-
-    std::map<std::string, std::string> Env() const {
-        auto env = session.Env();
-        env["HOME"] = home_.string();
-        env["XDG_RUNTIME_DIR"] = (home_ / "run").string();
-        env["XDG_DATA_HOME"] = (home_ / "data").string();
-        env["XDG_CONFIG_HOME"] = (home_ / "config").string();
-        return env;
-    }
+    std::map<std::string, std::string> Env() const { return home_.Env(session.Env()); }
 
     std::unique_ptr<ChildProcess> StartPanel() {
         return std::make_unique<ChildProcess>(std::vector<std::string>{LANMO_EXECUTABLE}, Env());
     }
 
-    // Starts the panel and waits until it has loaded and shows. While it
-    // loads it ignores clicks and its logo counts the progress; once its
-    // picture holds still for a second, it is ready.
+    // Starts the panel and waits until it has loaded and shows.
     Window Start() {
         panel_ = StartPanel();
-        WaitFor([&] { return (window_ = FindPanel(DefaultRootWindow(session.X()))) != 0; }, 60s);
-        if (window_) {
-            std::string last;
-            int still = 0;
-            WaitFor(
-                [&] {
-                    const std::string now = Picture();
-                    still = (!now.empty() && now == last) ? still + 1 : 0;
-                    last = now;
-                    return still >= 5;
-                },
-                60s);
-        }
+        WaitFor(
+            [&] { return (window_ = FindPanel(session.X(), DefaultRootWindow(session.X()))) != 0; },
+            60s);
+        if (window_)
+            WaitUntilLoaded(session.X(), window_, 60s);
         return window_;
     }
 
-    // The panel among the program's windows (a notice may show beside it):
-    // the mapped one of class "lanmo" that is 356 × 237.
-    Window FindPanel(Window w) {
-        Display* x = session.X();
-        XClassHint hint{};
-        if (XGetClassHint(x, w, &hint)) {
-            const bool ours = hint.res_class && std::string(hint.res_class) == "lanmo";
-            XFree(hint.res_name);
-            XFree(hint.res_class);
-            XWindowAttributes a{};
-            if (ours && XGetWindowAttributes(x, w, &a) && a.map_state == IsViewable &&
-                a.width == 356 && a.height == 237)
-                return w;
-        }
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        Window found = 0;
-        if (XQueryTree(x, w, &root, &parent, &children, &count)) {
-            for (unsigned int i = 0; i < count && !found; ++i)
-                found = FindPanel(children[i]);
-            if (children)
-                XFree(children);
-        }
-        return found;
-    }
-
     std::string Picture() {
-        XImage* image = XGetImage(session.X(), window_, 0, 0, 356, 237, AllPlanes, ZPixmap);
-        if (!image)
-            return {};
-        std::string bytes(image->data, static_cast<std::size_t>(image->bytes_per_line) * 237);
-        XDestroyImage(image);
+        std::string picture = PanelPicture(session.X(), window_);
         std::this_thread::sleep_for(200ms);
-        return bytes;
+        return picture;
     }
 
     Spot Origin() {
@@ -157,7 +101,7 @@ public:
     Window window_ = 0;
 
 private:
-    fs::path home_;
+    PrivateHome home_{"lanmo-e2e"};
     std::unique_ptr<ChildProcess> panel_;
 };
 

@@ -13,11 +13,7 @@ namespace lanmo::soak {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-SoakPanel::SoakPanel(e2e::XSession& session)
-    : session_(session),
-      home_(fs::temp_directory_path() / ("lanmo-soak-" + std::to_string(::getpid()))) {
-    fs::create_directories(home_ / "run");
-    fs::permissions(home_ / "run", fs::perms::owner_all);
+SoakPanel::SoakPanel(e2e::XSession& session) : session_(session), home_("lanmo-soak") {
     input_ = XOpenDisplay(session_.DisplayName().c_str());
     if (!input_)
         throw std::runtime_error("cannot open " + session_.DisplayName());
@@ -33,74 +29,25 @@ SoakPanel::~SoakPanel() {
     process_.reset();
     if (input_)
         XCloseDisplay(input_);
-    std::error_code ignored;
-    fs::remove_all(home_, ignored);
 }
 
 bool SoakPanel::Start() {
-    auto env = session_.Env();
-    env["HOME"] = home_.string();
-    env["XDG_RUNTIME_DIR"] = (home_ / "run").string();
-    env["XDG_DATA_HOME"] = (home_ / "data").string();
-    env["XDG_CONFIG_HOME"] = (home_ / "config").string();
-    process_ = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{LANMO_EXECUTABLE}, env);
-    e2e::WaitFor([&] { return (window_ = FindPanel(DefaultRootWindow(session_.X()))) != 0; }, 60s);
-    if (!window_)
-        return false;
-    // While loading the panel ignores clicks and its logo counts the
-    // progress; once its picture holds still for a second it is ready.
-    std::string last;
-    int still = 0;
-    const bool loaded = e2e::WaitFor(
+    process_ = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{LANMO_EXECUTABLE},
+                                                   home_.Env(session_.Env()));
+    e2e::WaitFor(
         [&] {
-            const std::string now = Picture();
-            still = (!now.empty() && now == last) ? still + 1 : 0;
-            last = now;
-            return still >= 5;
+            return (window_ = e2e::FindPanel(session_.X(), DefaultRootWindow(session_.X()))) != 0;
         },
         60s);
+    if (!window_)
+        return false;
+    const bool loaded = e2e::WaitUntilLoaded(session_.X(), window_, 60s);
     origin_ = Origin();
     return loaded;
 }
 
 bool SoakPanel::Running() {
     return process_ && !process_->WaitExit(0ms).has_value();
-}
-
-// The panel among the program's windows: the mapped one of class "lanmo"
-// that is 356 × 237.
-Window SoakPanel::FindPanel(Window w) {
-    Display* x = session_.X();
-    XClassHint hint{};
-    if (XGetClassHint(x, w, &hint)) {
-        const bool ours = hint.res_class && std::string(hint.res_class) == "lanmo";
-        XFree(hint.res_name);
-        XFree(hint.res_class);
-        XWindowAttributes a{};
-        if (ours && XGetWindowAttributes(x, w, &a) && a.map_state == IsViewable && a.width == 356 &&
-            a.height == 237)
-            return w;
-    }
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (XQueryTree(x, w, &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count && !found; ++i)
-            found = FindPanel(children[i]);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
-
-std::string SoakPanel::Picture() {
-    XImage* image = XGetImage(session_.X(), window_, 0, 0, 356, 237, AllPlanes, ZPixmap);
-    if (!image)
-        return {};
-    std::string bytes(image->data, static_cast<std::size_t>(image->bytes_per_line) * 237);
-    XDestroyImage(image);
-    std::this_thread::sleep_for(200ms);
-    return bytes;
 }
 
 Spot SoakPanel::Origin() {

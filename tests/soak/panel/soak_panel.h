@@ -5,6 +5,7 @@
 // the panel's event loop tells when it has caught up with them.
 
 #include "child_process.h"
+#include "panel_window.h"
 #include "x_session.h"
 
 #include <X11/Xlib.h>
@@ -45,12 +46,10 @@ public:
     bool Ping(std::chrono::milliseconds timeout);
 
 private:
-    Window FindPanel(Window w);
-    std::string Picture();
     Spot Origin();
 
     e2e::XSession& session_;
-    std::filesystem::path home_;
+    e2e::PrivateHome home_;
     std::unique_ptr<e2e::ChildProcess> process_;
     Display* input_ = nullptr; // XTEST and the ping, apart from the session's connection
     Window window_ = 0;

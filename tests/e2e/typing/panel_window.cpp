@@ -1,0 +1,80 @@
+#include "panel_window.h"
+
+#include "x_session.h"
+
+#include <X11/Xutil.h>
+
+#include <thread>
+
+#include <unistd.h>
+
+namespace lanmo::e2e {
+
+namespace fs = std::filesystem;
+
+PrivateHome::PrivateHome(const std::string& prefix)
+    : path_(fs::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()))) {
+    fs::create_directories(path_ / "run");
+    fs::permissions(path_ / "run", fs::perms::owner_all);
+}
+
+PrivateHome::~PrivateHome() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+std::map<std::string, std::string> PrivateHome::Env(std::map<std::string, std::string> env) const {
+    env["HOME"] = path_.string();
+    env["XDG_RUNTIME_DIR"] = (path_ / "run").string();
+    env["XDG_DATA_HOME"] = (path_ / "data").string();
+    env["XDG_CONFIG_HOME"] = (path_ / "config").string();
+    return env;
+}
+
+Window FindPanel(Display* x, Window from) {
+    XClassHint hint{};
+    if (XGetClassHint(x, from, &hint)) {
+        const bool ours = hint.res_class && std::string(hint.res_class) == "lanmo";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        XWindowAttributes a{};
+        if (ours && XGetWindowAttributes(x, from, &a) && a.map_state == IsViewable &&
+            a.width == 356 && a.height == 237)
+            return from;
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(x, from, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; ++i)
+            found = FindPanel(x, children[i]);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+std::string PanelPicture(Display* x, Window panel) {
+    XImage* image = XGetImage(x, panel, 0, 0, 356, 237, AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    std::string bytes(image->data, static_cast<std::size_t>(image->bytes_per_line) * 237);
+    XDestroyImage(image);
+    return bytes;
+}
+
+bool WaitUntilLoaded(Display* x, Window panel, std::chrono::milliseconds timeout) {
+    std::string last;
+    int still = 0;
+    return WaitFor(
+        [&] {
+            const std::string now = PanelPicture(x, panel);
+            still = (!now.empty() && now == last) ? still + 1 : 0;
+            last = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return still >= 5;
+        },
+        timeout);
+}
+
+} // namespace lanmo::e2e

@@ -1,0 +1,44 @@
+#pragma once
+
+// The panel as the X server shows it, for tests that start the real program:
+// a private home for it, its window among the program's windows, and when
+// it has finished loading.
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace lanmo::e2e {
+
+// A home folder of its own for one run of the program, removed afterwards,
+// so that no test sees another's settings or single-instance lock.
+class PrivateHome {
+public:
+    explicit PrivateHome(const std::string& prefix);
+    ~PrivateHome();
+    PrivateHome(const PrivateHome&) = delete;
+    PrivateHome& operator=(const PrivateHome&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    // HOME and the XDG folders added to env.
+    std::map<std::string, std::string> Env(std::map<std::string, std::string> env) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// The panel among the program's windows (a notice may show beside it): the
+// mapped one of class "lanmo" that is 356 × 237 under `from`; 0 if none.
+Window FindPanel(Display* x, Window from);
+
+// The panel's picture, or empty if it cannot be read.
+std::string PanelPicture(Display* x, Window panel);
+
+// While it loads the panel ignores clicks and its logo counts the progress;
+// once its picture holds still for a second it is ready.
+bool WaitUntilLoaded(Display* x, Window panel, std::chrono::milliseconds timeout);
+
+} // namespace lanmo::e2e
