@@ -9,13 +9,10 @@
 #include "x_session.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -26,50 +23,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Xvfb, openbox and the panel, each ended by its own pid. Unlike XSession
-// the server can be killed: the test's own connection is closed first, so
-// nothing of the test touches a dead server.
+// Xvfb, openbox and the panel, whose standard error is kept in a file.
 class DyingSession {
 public:
-    DyingSession() {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-        xvfb_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                     "1280x800x24", "-nolisten", "tcp", "-noreset"});
-        ::close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        while (::poll(&p, 1, 20000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        if (number.empty())
-            return;
-        displayName_ = ":" + number;
-        display_ = XOpenDisplay(displayName_.c_str());
-    }
-    ~DyingSession() {
-        panel_.reset();
-        windowManager_.reset();
-        CloseDisplay();
-        xvfb_.reset();
-    }
+    ~DyingSession() { panel_.reset(); }
 
-    Display* X() const { return display_; }
-    std::map<std::string, std::string> Env() const {
-        return home_.Env(
-            {{"DISPLAY", displayName_}, {"LC_ALL", "C.UTF-8"}, {"QT_QPA_PLATFORM", "xcb"}});
-    }
+    Display* X() const { return x_.X(); }
+    std::map<std::string, std::string> Env() const { return home_.Env(x_.Env()); }
     fs::path StderrFile() const { return home_.Path() / "stderr.txt"; }
 
-    void StartWindowManager() {
-        windowManager_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"openbox", "--sm-disable"}, Env());
-    }
-    // The panel with its standard error kept in a file.
     ChildProcess& StartPanel() {
         panel_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", LANMO_EXECUTABLE,
@@ -85,24 +47,12 @@ public:
         run.WaitExit();
     }
 
-    void CloseDisplay() {
-        if (display_)
-            XCloseDisplay(display_);
-        display_ = nullptr;
-    }
-    void KillServer() {
-        CloseDisplay();
-        xvfb_->Signal(SIGKILL);
-        xvfb_->WaitExit();
-    }
+    void KillServer() { x_.KillServer(); }
 
 private:
+    XSession x_;
     PrivateHome home_{"lanmo-faults"};
-    std::unique_ptr<ChildProcess> xvfb_;
-    std::unique_ptr<ChildProcess> windowManager_;
     std::unique_ptr<ChildProcess> panel_;
-    std::string displayName_;
-    Display* display_ = nullptr;
 };
 
 // What the file holds from byte `from` on.
@@ -116,8 +66,6 @@ std::string FileText(const fs::path& path, std::streamoff from) {
 
 TEST(XServerLoss, ThePanelEndsPromptlyWithOneLineAndNoCrash) {
     DyingSession session;
-    ASSERT_NE(session.X(), nullptr) << "Xvfb did not start";
-    session.StartWindowManager();
     ChildProcess& panel = session.StartPanel();
     Window window = 0;
     ASSERT_TRUE(WaitFor(

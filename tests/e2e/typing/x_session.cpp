@@ -117,6 +117,14 @@ void XSession::KillWindowManager() {
     XSync(display_, False);
 }
 
+void XSession::KillServer() {
+    if (display_)
+        XCloseDisplay(display_);
+    display_ = nullptr;
+    xvfb_->Signal(SIGKILL);
+    xvfb_->WaitExit();
+}
+
 Window XSession::ActiveWindow() {
     return Property32(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW", XA_WINDOW)
         .value_or(0);

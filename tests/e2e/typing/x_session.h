@@ -29,6 +29,9 @@ public:
     void StartWindowManager();
     // Ends openbox as a crash would, leaving its root properties behind.
     void KillWindowManager();
+    // Ends Xvfb as a crash would; the test's own connection is closed first,
+    // so nothing of the test touches a dead server.
+    void KillServer();
 
     Window ActiveWindow();                         // _NET_ACTIVE_WINDOW, 0 if none
     Window FocusClient();                          // client window holding the X input focus
