@@ -22,9 +22,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Read at run time, not linked: the 7-Zip library, the font, the Qt platform
-# plugins, the handwriting model.
+# Read at run time, not linked: the 7-Zip library, libcurl (opened on first
+# use), the font, the Qt platform plugins, the handwriting model.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "p7zip-full (>= 16.02+really26), fonts-noto-cjk, qt6-qpa-plugins, libqt6svg6, xdg-utils, tegaki-zinnia-simplified-chinese")
+    "p7zip-full (>= 16.02+really26), libcurl4, fonts-noto-cjk, qt6-qpa-plugins, libqt6svg6, xdg-utils, tegaki-zinnia-simplified-chinese")
 set(CPACK_GENERATOR DEB)
 include(CPack)
