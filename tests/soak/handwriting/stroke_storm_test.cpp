@@ -28,16 +28,22 @@ std::string SlowCountingReply(const std::string& request) {
     return HttpReply("200 OK", "{\"s\":\"" + std::to_string(points) + "\"}");
 }
 
-} // namespace
-
-TEST(PadStrokeStorm, OvertakenQueriesDoNotPileUp) {
-    RawHttpServer server(&SlowCountingReply);
+// A pad whose results are kept, asking the slow service.
+class PadStrokeStorm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pad.CallBackAction = [this] { results.push_back(pad.Draw_Result); };
+        pad.SetRecognizerUrl(QString::fromStdString(server.url()));
+        pad.show();
+    }
+    RawHttpServer server{&SlowCountingReply};
     TFrameHandWriting pad;
     std::vector<QString> results;
-    pad.CallBackAction = [&] { results.push_back(pad.Draw_Result); };
-    pad.SetRecognizerUrl(QString::fromStdString(server.url()));
-    pad.show();
+};
 
+} // namespace
+
+TEST_F(PadStrokeStorm, OvertakenQueriesDoNotPileUp) {
     constexpr int kStrokes = 200;
     for (int i = 0; i < kStrokes; ++i)
         QTest::mouseClick(&pad, Qt::LeftButton, Qt::NoModifier, QPoint(i % 180, (i * 7) % 180));
@@ -56,14 +62,7 @@ TEST(PadStrokeStorm, OvertakenQueriesDoNotPileUp) {
     EXPECT_LT(server.requests().size(), 50u);
 }
 
-TEST(PadStrokeStorm, StrokesAtAWritingPaceAreEachRecognised) {
-    RawHttpServer server(&SlowCountingReply);
-    TFrameHandWriting pad;
-    std::vector<QString> results;
-    pad.CallBackAction = [&] { results.push_back(pad.Draw_Result); };
-    pad.SetRecognizerUrl(QString::fromStdString(server.url()));
-    pad.show();
-
+TEST_F(PadStrokeStorm, StrokesAtAWritingPaceAreEachRecognised) {
     // Every stroke gets its own query when the workers keep up, even though
     // each is overtaken by the next stroke before its answer comes.
     for (int i = 0; i < 5; ++i) {
