@@ -52,11 +52,6 @@ QByteArray ServerUrl(const QString& server) {
         .toUtf8();
 }
 
-// Asked by curl at least once a second, also while the server is silent.
-int StopWhenGivenUp(void* givenUp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::atomic<bool>*>(givenUp)->load() ? 1 : 0;
-}
-
 } // namespace
 
 QString ReportSubject(const QDateTime& now, const QString& account) {
@@ -134,11 +129,8 @@ QString SendReportMail(const ReportSettings& settings, const ReportMail& mail,
     api->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     api->easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
     api->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    if (givenUp) {
-        api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenGivenUp);
-        api->easy_setopt(curl, CURLOPT_XFERINFODATA, givenUp);
-        api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    }
+    if (givenUp)
+        net::EndWhenGivenUp(*api, curl, *givenUp);
 
     const CURLcode result = api->easy_perform(curl);
     if (result == CURLE_OK)

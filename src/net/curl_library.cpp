@@ -67,6 +67,15 @@ CurlLibrary::CurlLibrary(const char* soname) {
     loaded_ = true;
 }
 
+void EndWhenGivenUp(const CurlApi& api, CURL* curl, const std::atomic<bool>& givenUp) {
+    const auto check = [](void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+        return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+    };
+    api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, static_cast<curl_xferinfo_callback>(check));
+    api.easy_setopt(curl, CURLOPT_XFERINFODATA, &givenUp);
+    api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+}
+
 const CurlLibrary& Curl() {
     static const CurlLibrary installed(kInstalledCurl);
     return installed;

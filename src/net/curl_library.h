@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <string>
 
 namespace lanmo::net {
@@ -50,5 +51,9 @@ private:
 
 // The installed libcurl, opened on the first call from whichever thread.
 const CurlLibrary& Curl();
+
+// Makes the transfer end soon after givenUp turns true: curl asks its
+// progress function at least once a second, also while the peer is silent.
+void EndWhenGivenUp(const CurlApi& api, CURL* curl, const std::atomic<bool>& givenUp);
 
 } // namespace lanmo::net

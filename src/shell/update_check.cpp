@@ -23,11 +23,6 @@ size_t collect(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
-// Asked by curl at least once a second, also while nothing arrives.
-int stopWhenGivenUp(void* givenUp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::atomic<bool>*>(givenUp)->load() ? 1 : 0;
-}
-
 Fetched fetch(const QByteArray& url, const std::atomic<bool>& givenUp) {
     Fetched result;
     const net::CurlLibrary& library = net::Curl();
@@ -48,9 +43,7 @@ Fetched fetch(const QByteArray& url, const std::atomic<bool>& givenUp) {
     api->easy_setopt(curl, CURLOPT_TIMEOUT_MS, 30000L);
     api->easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     api->easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
-    api->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopWhenGivenUp);
-    api->easy_setopt(curl, CURLOPT_XFERINFODATA, &givenUp);
-    api->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    net::EndWhenGivenUp(*api, curl, givenUp);
     const CURLcode code = api->easy_perform(curl);
     if (code != CURLE_OK)
         result.error = QString::fromUtf8(api->easy_strerror(code));
