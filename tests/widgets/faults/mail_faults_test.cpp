@@ -1,9 +1,9 @@
 #include "breaking_smtp_peer.h"
 #include "feedback/form_bugreport.h"
 #include "loop_watch.h"
+#include "temp_file.h"
 #include "wait_until.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -23,11 +23,7 @@ QString WriteLargePicture(const QTemporaryDir& folder) {
     QByteArray bytes(4 * 1024 * 1024, Qt::Uninitialized);
     QRandomGenerator generator(7);
     generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
-    const QString path = folder.filePath(QStringLiteral("shot.png"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    return path;
+    return WriteFile(folder, QStringLiteral("shot.png"), bytes);
 }
 
 TEST(MailFaults, ABrokenServerKeepsTheReportAndTheDialogSaysTheSendFailed) {

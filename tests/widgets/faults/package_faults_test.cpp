@@ -4,9 +4,9 @@
 #include "platform/simulated/simulated_window_system.h"
 #include "seven_zip_package.h"
 #include "shell/application.h"
+#include "temp_file.h"
 
 #include <QAbstractButton>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,14 +15,6 @@ namespace lanmo::faults {
 namespace {
 
 const QString kPassword = QStringLiteral("FaultFixture");
-
-QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    return path;
-}
 
 TEST(PackageFaults, AnUnloadableSevenZipLibraryIsReportedAndThePanelStaysUsable) {
     QTemporaryDir dir;
