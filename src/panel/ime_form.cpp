@@ -225,6 +225,8 @@ void TIMEForm::ProcessPendingMessages() {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TIMEForm::FillCharacterLists() {}
+void TIMEForm::FillCharacterLists() {
+    lookup_->DictionaryLoaded();
+}
 
 } // namespace lanmo::panel
