@@ -4,6 +4,7 @@
 #include "panel/lookup/lookup_style.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -61,12 +62,34 @@ GridView::GridView(GridModel& model, QWidget* parent) : QTableView(parent), mode
     connect(&model_, &GridModel::geometryChanged, this, &GridView::applyGeometry);
     connect(&model_, &GridModel::modelReset, this, &GridView::applyGeometry);
     connect(&model_, &GridModel::visibleChanged, this, &GridView::applyVisibility);
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        model_.select(index.row(), index.column());
-        emit cellClicked();
-    });
     applyGeometry();
     applyVisibility();
+}
+
+void GridView::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex at = indexAt(event->position().toPoint());
+    const bool left = event->button() == Qt::LeftButton && at.isValid();
+    pressedRow_ = left ? at.row() : -1;
+    pressedColumn_ = left ? at.column() : -1;
+    QTableView::mousePressEvent(event);
+}
+
+// Qt turns a second press within the double-click interval into a double
+// click, after which the item view reports no click: here it is a press.
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    const QModelIndex at = indexAt(event->position().toPoint());
+    const bool click = event->button() == Qt::LeftButton && pressedRow_ >= 0 && at.isValid() &&
+                       at.row() == pressedRow_ && at.column() == pressedColumn_;
+    pressedRow_ = pressedColumn_ = -1;
+    if (!click)
+        return;
+    model_.select(at.row(), at.column());
+    emit cellClicked();
 }
 
 void GridView::applyGeometry() {

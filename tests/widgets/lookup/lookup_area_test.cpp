@@ -7,9 +7,11 @@
 #include "panel/lookup/drop_down_button.h"
 #include "panel/lookup/drop_down_list.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -180,6 +182,46 @@ TEST(LookupArea, PagingByMarkerClicks) {
     EXPECT_EQ(cell(5, 4), u"▲"_s);
     EXPECT_EQ(cell(0, 0), u"已"_s); // the 35th character
     EXPECT_TRUE(f.output.sent.isEmpty());
+}
+
+// The events a window system delivers for quick clicks on one spot: Qt 6
+// adds a double click after the second press, Qt 5 put one in its place.
+void QuickClicks(GridView* view, int row, int column, bool doubleClickReplacesPress) {
+    const QPoint at = view->visualRect(view->model()->index(row, column)).center();
+    const auto send = [&](QEvent::Type type) {
+        const QPointF global = view->viewport()->mapToGlobal(at);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    if (!doubleClickReplacesPress)
+        send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
+}
+
+TEST(LookupArea, EveryQuickClickOnACellCounts) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "double click instead of a press" : "double click after a press");
+        AreaFixture f;
+        LookupArea& a = *f.area;
+        // Character mode keeps its table: the same cell types twice.
+        f.Click(a.modeTab(4));
+        QuickClicks(a.candidateGridView(), 0, 0, replaced);
+        EXPECT_EQ(f.output.sent, (QStringList{u"A"_s, u"A"_s}));
+        // Keypad: two digits.
+        f.Click(a.modeTab(3));
+        QuickClicks(a.keyGridView(), 2, 3, replaced);
+        EXPECT_EQ(a.editInput()->text(), u"00"_s);
+        // Strokes: the second click picks from the follow-up list.
+        f.Click(a.modeTab(0));
+        f.Click(a.strokeButton(1));
+        QuickClicks(a.candidateGridView(), 0, 0, replaced);
+        EXPECT_EQ(f.output.sent.mid(2), (QStringList{u"一"_s, u"个"_s}));
+    }
 }
 
 TEST(LookupArea, DropDownListsOpenUnderTheirButtonsAndChoose) {
