@@ -4,6 +4,7 @@
 #include "handwriting/frame_hand_writing.h"
 #include "lookup/lookup_panel.h"
 #include "panel/drag_mover.h"
+#include "panel/head_menu_trigger.h"
 #include "panel/last_choice_label.h"
 #include "panel/lookup/lookup_area.h"
 #include "panel/lookup/lookup_style.h"
@@ -77,6 +78,11 @@ void TIMEForm::buildHead() {
     buttonLogo_->setStyleSheet(QStringLiteral("QToolButton { text-align: left; border: none; }"));
     buttonLogo_->setText(QStringLiteral("岚墨输入法2012"));
     drag_->watch(buttonLogo_);
+
+    auto* menuTrigger = new HeadMenuTrigger(this);
+    menuTrigger->watch(panelHead_);
+    menuTrigger->watch(buttonLogo_);
+    connect(menuTrigger, &HeadMenuTrigger::requested, this, &TIMEForm::menuRequested);
 
     struct Head {
         const char* name;

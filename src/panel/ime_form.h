@@ -86,6 +86,8 @@ signals:
     void helpRequested();
     // The search button among the mode tabs.
     void searchRequested();
+    // A right click on the head or the logo: the program's menu, there.
+    void menuRequested(QPoint globalPosition);
 
 public:
     // LoadDictionaryView
