@@ -4,6 +4,7 @@
 #include "handwriting/frame_hand_writing.h"
 #include "lookup/lookup_panel.h"
 #include "panel/drag_mover.h"
+#include "panel/form_placement.h"
 #include "panel/head_menu_trigger.h"
 #include "panel/last_choice_label.h"
 #include "panel/lookup/lookup_area.h"
@@ -23,11 +24,6 @@
 #include <functional>
 
 namespace lanmo::panel {
-
-QPoint MoveFormPosition(QSize screen) {
-    return {static_cast<int>(std::nearbyint(screen.width() * 0.618)),
-            static_cast<int>(std::nearbyint(screen.height() * 0.5))};
-}
 
 TIMEForm::TIMEForm(dictionary::Tables& tables, shell::LoadState& loadState, PackageSource package,
                    platform::TextOutput& output, QWidget* parent)
@@ -210,8 +206,7 @@ void TIMEForm::FormCreate() {
 }
 
 void TIMEForm::MoveForm() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(MoveFormPosition(screen->size()));
+    move(PanelPosition(CurrentScreens(), size()));
 }
 
 void TIMEForm::ShowForLoading() {

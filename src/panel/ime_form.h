@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookup/choice_output.h"
+#include "panel/form_placement.h"
 #include "panel/load_dictionary.h"
 #include "shell/load_state.h"
 
@@ -36,10 +37,6 @@ struct Tables;
 }
 
 namespace lanmo::panel {
-
-// Where the panel first appears: 0.618 of the primary screen's width and half
-// its height, rounded half to even.
-QPoint MoveFormPosition(QSize screen);
 
 // The input panel: a small borderless window that stays on top and never
 // takes the keyboard focus. Its size never changes.
