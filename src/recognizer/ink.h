@@ -9,8 +9,15 @@ namespace lanmo::recognizer {
 
 // The pad is 183 x 183 pixels; its ink coordinates lie in 0..182.
 inline constexpr int kPadSize = 183;
-// One point per pixel of the pad is more than any real character needs.
-inline constexpr std::size_t kMaxInkPoints = static_cast<std::size_t>(kPadSize) * kPadSize;
+// The pad adds a point only when the mouse reaches another pixel, so a
+// stroke has about one point per pixel of its length at most. Painting the
+// whole pad black with the 3 px pen takes 183 * 183 / 3 = 11,163 such steps;
+// no character has that much ink.
+inline constexpr std::size_t kMaxInkPoints = 16384;
+// The most strokes any character has is 64; recovered strokes may be a few
+// more than were drawn. Zinnia's features set strokes 1,000 apart below
+// 100,000, where the features of the moves between strokes begin.
+inline constexpr std::size_t kMaxStrokes = 100;
 inline constexpr std::string_view kRequestPrefix = "type=1&wd=";
 
 struct InkPoint {

@@ -1,5 +1,8 @@
 #include "recognizer/recognition_engine.h"
 
+#include "recognizer/feature_points.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <zinnia.h>
@@ -17,16 +20,25 @@ RecognitionEngine::~RecognitionEngine() = default;
 std::vector<RecognitionEngine::Candidate>
 RecognitionEngine::Classify(const std::vector<InkPoint>& points, const StrokeEnds& ends,
                             std::size_t nbest) const {
+    std::vector<Candidate> candidates;
+    // Points after the last end form one more stroke, as with no ends at all.
+    StrokeEnds bounds = ends;
+    if (bounds.empty() || bounds.back() < points.size())
+        bounds.push_back(points.size());
+    if (bounds.size() > kMaxStrokes || !std::is_sorted(bounds.begin(), bounds.end()) ||
+        bounds.back() != points.size())
+        return candidates;
     std::unique_ptr<zinnia::Character> character(zinnia::Character::create());
     character->set_width(kPadSize);
     character->set_height(kPadSize);
-    std::size_t stroke = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        while (stroke < ends.size() && i >= ends[stroke])
-            ++stroke;
-        character->add(stroke, points[i].x, points[i].y);
+    // Zinnia is given only the points its features read; see FeaturePoints.
+    std::size_t begin = 0;
+    for (std::size_t stroke = 0; stroke < bounds.size(); ++stroke) {
+        const std::span<const InkPoint> whole(points.data() + begin, bounds[stroke] - begin);
+        for (const InkPoint& p : FeaturePoints(whole))
+            character->add(stroke, p.x, p.y);
+        begin = bounds[stroke];
     }
-    std::vector<Candidate> candidates;
     std::lock_guard lock(mutex_);
     std::unique_ptr<zinnia::Result> result(recognizer_->classify(*character, nbest));
     if (!result)

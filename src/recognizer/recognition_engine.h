@@ -28,7 +28,8 @@ public:
         std::string character; // UTF-8
         float score = 0;
     };
-    // Up to `nbest` candidates, best first.
+    // Up to `nbest` candidates, best first; none for more than kMaxStrokes
+    // strokes or ends that do not fit the points.
     std::vector<Candidate> Classify(const std::vector<InkPoint>& points, const StrokeEnds& ends,
                                     std::size_t nbest) const;
     // Up to `nbest` candidates, best first, each one character in UTF-8.

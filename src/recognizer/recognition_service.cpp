@@ -14,11 +14,16 @@ namespace lanmo::recognizer {
 namespace {
 
 constexpr unsigned kMaxConnections = 100;
-constexpr unsigned kConnectionTimeoutSeconds = 30;
+// A connection that sends nothing for this long is closed, so that idle
+// clients cannot take every connection slot for good.
+constexpr unsigned kIdleTimeoutSeconds = 5;
+// A body without a length that runs on past its limit is read and dropped
+// up to this much before the connection is closed.
+constexpr std::size_t kMaxDroppedBody = 8 * kMaxRequestBody;
 
 struct Request {
     std::string body;
-    bool tooLarge = false;
+    std::size_t received = 0;
 };
 
 MHD_Result Send(MHD_Connection* connection, const ServiceReply& reply) {
@@ -34,27 +39,51 @@ MHD_Result Send(MHD_Connection* connection, const ServiceReply& reply) {
     return queued;
 }
 
+bool DeclaresTooLargeBody(MHD_Connection* connection) {
+    const char* length =
+        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+    if (!length)
+        return false;
+    const std::string_view text(length);
+    // More digits than the limit has is too large whatever they say.
+    if (text.size() > 12)
+        return true;
+    std::size_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false; // the library refuses such a request itself
+        value = value * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return value > kMaxRequestBody;
+}
+
 MHD_Result Answer(void* cls, MHD_Connection* connection, const char* url, const char* method,
                   const char*, const char* uploadData, size_t* uploadSize, void** context) {
     auto* handler = static_cast<RecognitionHandler*>(cls);
     auto* request = static_cast<Request*>(*context);
     if (!request) {
-        // First call: headers only. Anything but a POST is answered at once.
+        // First call: headers only. Anything but a POST is answered at once,
+        // and so is a body declared too large, before any of it is read.
         if (std::strcmp(method, MHD_HTTP_METHOD_POST) != 0)
             return Send(connection, handler->Handle(method, url, {}));
+        if (DeclaresTooLargeBody(connection))
+            return Send(connection, ServiceReply{413, {}});
         *context = new Request;
         return MHD_YES;
     }
     if (*uploadSize != 0) {
-        if (request->body.size() + *uploadSize > kMaxRequestBody)
-            request->tooLarge = true;
-        else
+        request->received += *uploadSize;
+        if (request->received <= kMaxRequestBody)
             request->body.append(uploadData, *uploadSize);
+        else if (request->received > kMaxDroppedBody)
+            return MHD_NO;
+        else
+            std::string().swap(request->body);
         *uploadSize = 0;
         return MHD_YES;
     }
-    if (request->tooLarge)
-        return Send(connection, ServiceReply{});
+    if (request->received > kMaxRequestBody)
+        return Send(connection, ServiceReply{413, {}});
     return Send(connection, handler->Handle(method, url, request->body));
 }
 
@@ -109,10 +138,14 @@ ServiceReply RecognitionHandler::Handle(std::string_view method, std::string_vie
         return ServiceReply{404, {}};
     if (method != "POST")
         return ServiceReply{};
+    if (body.size() > kMaxRequestBody)
+        return ServiceReply{413, {}};
     const auto ink = ParseRecognitionRequest(body);
     if (!ink)
         return ServiceReply{};
     const auto recovered = boundaries_.Recover(*ink);
+    if (recovered.ends.size() > kMaxStrokes)
+        return ServiceReply{};
     // Several strokes and none known: earlier requests went missing, so the
     // gap rule's guess is all there is; let the model check it. (A first
     // stroke, the usual unknown ink, is left alone.)
@@ -158,12 +191,15 @@ StrokeEnds RecognitionHandler::SearchStrokeEnds(const FlatInk& ink, const Stroke
 RecognitionService::RecognitionService(const std::string& address, const std::string& modelPath)
     : handler_(modelPath) {
     const ParsedAddress parsed = ParseAddress(address);
-    unsigned flags = MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD;
+    // ITC: a connection that ends, on a time-out too, wakes the listener, so
+    // a client waiting for a free slot is taken at once.
+    unsigned flags = MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD |
+                     MHD_USE_POLL | MHD_USE_ITC;
     if (parsed.ipv6)
         flags |= MHD_USE_IPv6;
     daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &Answer, &handler_, MHD_OPTION_SOCK_ADDR,
                                &parsed.storage, MHD_OPTION_CONNECTION_LIMIT, kMaxConnections,
-                               MHD_OPTION_CONNECTION_TIMEOUT, kConnectionTimeoutSeconds,
+                               MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds,
                                MHD_OPTION_NOTIFY_COMPLETED, &Completed, nullptr, MHD_OPTION_END);
     if (!daemon_)
         throw std::runtime_error("cannot listen on " + address);

@@ -14,8 +14,8 @@ namespace lanmo::recognizer {
 
 // Candidates per reply: more than the candidate grid's first page needs.
 inline constexpr std::size_t kReplyCandidates = 20;
-// Largest body a pad can produce: the prefix plus the most points, each at
-// most "a182a182".
+// Largest body served: the prefix plus the most points, each at most
+// "a182a182". A larger one is answered 413.
 inline constexpr std::size_t kMaxRequestBody = kRequestPrefix.size() + 8 * kMaxInkPoints;
 
 struct ServiceReply {
@@ -24,6 +24,9 @@ struct ServiceReply {
 };
 
 // Recognition over the pad's wire protocol: POST "/" with "type=1&wd=" + ink.
+// 200 with the candidates; 413 for a body over kMaxRequestBody; 400 for any
+// other method or a body that is not such ink, has more than kMaxInkPoints
+// points or more than kMaxStrokes strokes; 404 for other paths.
 class RecognitionHandler {
 public:
     explicit RecognitionHandler(const std::string& modelPath);

@@ -1,14 +1,23 @@
 #include "recognizer/recognition_service.h"
 
+#include "loopback_client.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <curl/curl.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 #include <regex>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
 using namespace lanmo::recognizer;
+using lanmo::endpoint::testing::OpenConnection;
 
 namespace {
 
@@ -22,22 +31,29 @@ size_t Collect(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
-HttpResult Request(const std::string& url, const char* method, const std::string* body) {
+HttpResult Request(const std::string& url, const char* method, const std::string* body,
+                   bool chunked = false) {
     HttpResult result;
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
+    curl_slist* headers = nullptr;
     if (body) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body->size()));
+    }
+    if (chunked) {
+        headers = curl_slist_append(headers, "Transfer-Encoding: chunked");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
     if (curl_easy_perform(curl) == CURLE_OK)
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
     return result;
 }
 
@@ -56,6 +72,76 @@ const std::string kTenSecondStroke =
 
 std::string TenInk() {
     return kTenFirstStroke + kTenSecondStroke;
+}
+
+// `strokes` short strokes in turn at two far corners of the pad.
+std::string StrokesInk(std::size_t strokes) {
+    std::string ink;
+    for (std::size_t s = 0; s < strokes; ++s) {
+        const int corner = s % 2 == 0 ? 10 : 170;
+        for (int x = corner; x < corner + 3; ++x)
+            ink += (ink.empty() ? "" : "a") + std::to_string(x) + "a" + std::to_string(corner);
+    }
+    return std::string(kRequestPrefix) + ink;
+}
+
+// Points anywhere on the pad, as a fuzzer would send them.
+std::string RandomInk(std::size_t points) {
+    std::mt19937 random(static_cast<unsigned>(points));
+    std::string ink;
+    for (std::size_t i = 0; i < 2 * points; ++i)
+        ink += (i == 0 ? "" : "a") + std::to_string(random() % kPadSize);
+    return std::string(kRequestPrefix) + ink;
+}
+
+// One stroke winding inwards a quarter turn at a time: zinnia's split of it
+// takes one corner off at every level. Drawn in small steps, as a mouse would,
+// so that no jump makes it two strokes.
+std::string SpiralInk() {
+    std::vector<std::pair<double, double>> corners;
+    for (int k = 0;; ++k) {
+        const double r = 88 * std::pow(0.9, k);
+        if (r < 4)
+            break;
+        corners.push_back({91 + r * std::cos(k * M_PI / 2), 91 + r * std::sin(k * M_PI / 2)});
+    }
+    corners.push_back({91, 91});
+    std::string ink(kRequestPrefix);
+    for (std::size_t c = 0; c + 1 < corners.size(); ++c) {
+        const auto [x0, y0] = corners[c];
+        const auto [x1, y1] = corners[c + 1];
+        const int steps = static_cast<int>(std::hypot(x1 - x0, y1 - y0) / 2) + 1;
+        for (int i = 0; i < steps; ++i) {
+            const double t = static_cast<double>(i) / steps;
+            ink += std::to_string(std::lround(x0 + t * (x1 - x0))) + "a" +
+                   std::to_string(std::lround(y0 + t * (y1 - y0))) + "a";
+        }
+    }
+    return ink + "91a91";
+}
+
+std::size_t VirtualMemoryBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        std::size_t kilobytes = 0;
+        if (key == "VmSize:" && status >> kilobytes)
+            return kilobytes * 1024;
+    }
+    return 0;
+}
+
+// Exits 0 when a fresh service answers every body 200 with 1 GiB more
+// address space than the process has now.
+[[noreturn]] void PostWithLittleMemory(const std::vector<std::string>& bodies) {
+    RecognitionService local("127.0.0.1:0", DefaultModelPath());
+    const rlimit cap{VirtualMemoryBytes() + (1024u << 20), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &cap);
+    for (const std::string& body : bodies) {
+        if (Post(local.url(), body).status != 200)
+            std::exit(1);
+    }
+    std::exit(0);
 }
 
 std::vector<std::u16string> Candidates(const std::string& body) {
@@ -116,14 +202,65 @@ TEST_F(RecognitionServiceTest, BadRequestsGet400AndNothingElse) {
         EXPECT_EQ(reply.body, "") << method;
     }
     EXPECT_EQ(Post(url + "other", "type=1&wd=1a2").status, 404);
-    // The most a pad can send is served; one byte more than that is refused.
-    std::string full = "type=1&wd=";
+}
+
+TEST_F(RecognitionServiceTest, RefusesMoreThanAPadSends) {
+    struct Case {
+        const char* name;
+        std::string body;
+        long status;
+        bool chunked = false;
+    };
+    std::string fullest(kRequestPrefix);
     for (std::size_t i = 0; i < kMaxInkPoints; ++i)
-        full += i == 0 ? "182a182" : "a182a182";
-    EXPECT_EQ(full.size(), kMaxRequestBody - 1);
-    EXPECT_EQ(Post(url, full).status, 200);
-    // More than a pad could ever send is refused without being kept.
-    EXPECT_EQ(Post(url, "type=1&wd=" + std::string(kMaxRequestBody, '1')).status, 400);
+        fullest += i == 0 ? "182a182" : "a182a182";
+    ASSERT_EQ(fullest.size(), kMaxRequestBody - 1);
+    std::string pointTooMany(kRequestPrefix);
+    for (std::size_t i = 0; i <= kMaxInkPoints; ++i)
+        pointTooMany += i == 0 ? "1a1" : "a1a1";
+    ASSERT_LE(pointTooMany.size(), kMaxRequestBody);
+    const std::string overLimit = "type=1&wd=" + std::string(kMaxRequestBody, '1');
+    const std::vector<Case> cases = {
+        {"the fullest ink", fullest, 200},
+        {"one point more", pointTooMany, 400},
+        {"the most strokes", StrokesInk(kMaxStrokes), 200},
+        {"one stroke more", StrokesInk(kMaxStrokes + 1), 400},
+        {"a body over the limit", overLimit, 413},
+        {"20,000 random points", RandomInk(20000), 413},
+        {"a body over the limit, without a length", overLimit, 413, true},
+        {"the fullest ink, without a length", fullest, 200, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HttpResult reply = Request(service->url(), "POST", &c.body, c.chunked);
+        EXPECT_EQ(reply.status, c.status);
+        if (c.status != 200) {
+            EXPECT_EQ(reply.body, "");
+        }
+    }
+}
+
+TEST_F(RecognitionServiceTest, InkThatMadeZinniaAskForGigabytesCostsLittle) {
+    // Served by a service in a child whose address space may grow by 1 GiB:
+    // zinnia on either ink as sent asks for far more.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(PostWithLittleMemory({SpiralInk(), RandomInk(16000)}), ::testing::ExitedWithCode(0),
+                "");
+}
+
+TEST_F(RecognitionServiceTest, IdleConnectionsDoNotHoldTheService) {
+    std::vector<std::unique_ptr<OpenConnection>> idle;
+    for (int i = 0; i < 100; ++i) {
+        idle.push_back(std::make_unique<OpenConnection>("127.0.0.1", service->port()));
+        ASSERT_TRUE(idle.back()->connected());
+    }
+    // They say nothing; once they have timed out, a pad is served again:
+    // within a few seconds, so the wait allows four times as much.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    long status = 0;
+    while (status != 200 && std::chrono::steady_clock::now() < deadline)
+        status = Post(service->url(), "type=1&wd=" + TenInk()).status;
+    EXPECT_EQ(status, 200);
 }
 
 TEST_F(RecognitionServiceTest, SurvivesRandomBodiesAndParallelClients) {
