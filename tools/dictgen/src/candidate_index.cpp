@@ -14,7 +14,8 @@ void CandidateIndex::add(const Text& key, CodePoint c, bool exact) {
 }
 
 NameValueTable CandidateIndex::finish(const std::function<int(CodePoint)>& rank, std::size_t limit,
-                                      std::vector<Text>* truncated) const {
+                                      std::vector<Text>* truncated,
+                                      std::vector<std::size_t>* exactCounts) const {
     NameValueTable table;
     table.lines.reserve(entries_.size());
     for (const auto& [key, list] : entries_) {
@@ -27,6 +28,7 @@ NameValueTable CandidateIndex::finish(const std::function<int(CodePoint)>& rank,
             return ra != rb ? ra < rb : a.c < b.c;
         });
         Text value;
+        std::size_t exact = 0;
         std::unordered_set<CodePoint> seen;
         for (const auto& e : sorted) {
             if (!seen.insert(e.c).second)
@@ -37,7 +39,10 @@ NameValueTable CandidateIndex::finish(const std::function<int(CodePoint)>& rank,
                 break;
             }
             value += e.c;
+            exact += e.exact;
         }
+        if (exactCounts)
+            exactCounts->push_back(exact);
         table.lines.emplace_back(key, std::move(value));
     }
     return table;

@@ -19,9 +19,10 @@ public:
     bool empty() const { return entries_.empty(); }
 
     // Names in key order. A value longer than limit is cut there and its key
-    // noted in truncated.
+    // noted in truncated; exactCounts gets each value's number of exact matches.
     NameValueTable finish(const std::function<int(CodePoint)>& rank, std::size_t limit,
-                          std::vector<Text>* truncated = nullptr) const;
+                          std::vector<Text>* truncated = nullptr,
+                          std::vector<std::size_t>* exactCounts = nullptr) const;
 
 private:
     struct Entry {

@@ -144,7 +144,81 @@ std::size_t checkStrokeCounts(std::unordered_map<CodePoint, std::vector<std::str
     return dropped;
 }
 
+// A character of the table that Unihan names as c's simplified form; 0 for none.
+CodePoint simplifiedVariant(CodePoint c, const CharacterSet& set, const UnicodeDatabase& unicode) {
+    const std::string* variants = unicode.unihan(c, "kSimplifiedVariant");
+    if (!variants)
+        return 0;
+    for (auto v : words(*variants)) {
+        const CodePoint s = parseCodePoint(v);
+        const CharacterInfo* info = set.find(s);
+        if (s != c && info && info->generalStandard)
+            return s;
+    }
+    return 0;
+}
+
+std::vector<std::string_view> mandarin(CodePoint c, const UnicodeDatabase& unicode) {
+    const std::string* field = unicode.unihan(c, "kMandarin");
+    return field ? words(*field) : std::vector<std::string_view>{};
+}
+
+// Variant forms the frequency list writes (衆 爲 裏 喫) often lack a
+// kSimplifiedVariant; their semantic or Z variants lead to the simplified
+// form. Taken only when all lead to one character that shares a toned
+// reading with c, as the variant data also links characters of other
+// meanings (餵 wèi to 諉 wěi).
+CodePoint variantsSimplifiedForm(CodePoint c, const CharacterSet& set,
+                                 const UnicodeDatabase& unicode) {
+    std::vector<CodePoint> found;
+    for (const char* field : {"kSemanticVariant", "kZVariant"}) {
+        const std::string* variants = unicode.unihan(c, field);
+        if (!variants)
+            continue;
+        for (auto v : words(*variants)) {
+            const CodePoint variant = parseCodePoint(v.substr(0, v.find('<')));
+            const CharacterInfo* info = set.find(variant);
+            const CodePoint s =
+                info && info->generalStandard ? variant : simplifiedVariant(variant, set, unicode);
+            if (s && s != c && std::ranges::count(found, s) == 0)
+                found.push_back(s);
+        }
+    }
+    if (found.size() != 1)
+        return 0;
+    const auto readings = mandarin(c, unicode);
+    for (auto r : mandarin(found.front(), unicode))
+        if (std::ranges::count(readings, r) > 0)
+            return found.front();
+    return 0;
+}
+
+// Weight of a word containing source, counted for target (the same character
+// or the simplified form source stands for): each of target's readings gets
+// the part source's shares give it; where they give none, target's own shares
+// apply.
+void addWeight(CharacterInfo& target, const CharacterInfo& source, double weight) {
+    target.frequency += weight;
+    bool shared = false;
+    for (const auto& [syllable, share] : source.readings)
+        if (target.readings.contains(syllable)) {
+            target.readingWeights[syllable] += weight * share;
+            shared = true;
+        }
+    if (!shared)
+        for (const auto& [syllable, share] : target.readings)
+            target.readingWeights[syllable] += weight * share;
+}
+
 } // namespace
+
+int generalStandardLevel(std::string_view field) {
+    const auto colon = field.find(':');
+    const auto digits = field.substr(colon == std::string_view::npos ? 0 : colon + 1);
+    int number = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return number <= 0 ? kOutsideLevels : number <= 3500 ? 1 : number <= 6500 ? 2 : 3;
+}
 
 std::string tonelessSyllable(std::string_view pinyin) {
     const QString decomposed =
@@ -190,6 +264,7 @@ CharacterSet buildCharacterSet(const CharacterSources& sources) {
     for (CodePoint c : unicode.withUnihanField("kTGH")) {
         auto& info = set.characters[c];
         info.generalStandard = true;
+        info.level = generalStandardLevel(*unicode.unihan(c, "kTGH"));
         if (!info.strokes.empty())
             continue;
         if (const auto it = set.knownStrokes.find(c); it != set.knownStrokes.end()) {
@@ -208,32 +283,15 @@ CharacterSet buildCharacterSet(const CharacterSources& sources) {
     }
 
     for (const auto& [c, info] : set.characters) {
-        const std::string* variants = unicode.unihan(c, "kSimplifiedVariant");
-        if (info.generalStandard || !variants)
-            continue;
-        for (auto v : words(*variants)) {
-            const CodePoint s = parseCodePoint(v);
-            const auto it = set.characters.find(s);
-            if (s != c && it != set.characters.end() && it->second.generalStandard) {
-                set.simplified.emplace(c, s);
-                break;
+        if (const CodePoint s = simplifiedVariant(c, set, unicode)) {
+            (info.generalStandard ? set.sharedForms : set.simplified).emplace(c, s);
+        } else if (!info.generalStandard) {
+            if (const CodePoint v = variantsSimplifiedForm(c, set, unicode)) {
+                set.simplified.emplace(c, v);
+                ++set.simplifiedThroughVariants;
             }
         }
     }
-
-    // The frequency list is written in traditional script: its counts go to
-    // the simplified forms the panel's users write.
-    for (const auto& word : sources.essay)
-        for (CodePoint c : word.text)
-            if (auto it = set.characters.find(c); it != set.characters.end()) {
-                const auto simple = set.simplified.find(c);
-                if (simple == set.simplified.end()) {
-                    it->second.frequency += word.weight;
-                } else {
-                    it->second.frequency += word.weight * kTraditionalShare;
-                    set.characters[simple->second].frequency += word.weight;
-                }
-            }
 
     for (auto& [c, info] : set.characters) {
         addReadings(c, info, sources);
@@ -241,17 +299,36 @@ CharacterSet buildCharacterSet(const CharacterSources& sources) {
         addFourCorner(c, info, unicode);
     }
 
+    // The frequency list is written in traditional script: its counts go to
+    // the simplified forms the panel's users write.
+    for (const auto& word : sources.essay)
+        for (CodePoint c : word.text)
+            if (auto it = set.characters.find(c); it != set.characters.end()) {
+                CharacterInfo& info = it->second;
+                const CodePoint simple = set.simplifiedFormOf(c);
+                if (!simple) {
+                    addWeight(info, info, word.weight);
+                    continue;
+                }
+                addWeight(info, info,
+                          word.weight *
+                              (info.generalStandard ? kSharedFormShare : kTraditionalShare));
+                addWeight(set.characters[simple], info, word.weight);
+            }
+
     std::vector<CodePoint> order;
     order.reserve(set.characters.size());
     for (const auto& [c, info] : set.characters)
         order.push_back(c);
+    // The table's levels first: a user of simplified script expects its
+    // everyday characters before rarer and traditional ones.
     std::sort(order.begin(), order.end(), [&](CodePoint a, CodePoint b) {
         const auto& x = set.characters.at(a);
         const auto& y = set.characters.at(b);
+        if (x.level != y.level)
+            return x.level < y.level;
         if (x.frequency != y.frequency)
             return x.frequency > y.frequency;
-        if (x.generalStandard != y.generalStandard)
-            return x.generalStandard;
         return a < b;
     });
     for (std::size_t i = 0; i < order.size(); ++i)

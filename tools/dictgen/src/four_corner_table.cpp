@@ -1,4 +1,5 @@
 #include "candidate_index.h"
+#include "level_order.h"
 #include "table_builders.h"
 
 namespace lanmo::dictgen {
@@ -15,12 +16,16 @@ void buildFourCornerTable(const CharacterSet& set, Package& package, Report& rep
                 index.add(digitsText(code.substr(0, n)), c, n == 4 || n == code.size());
     }
     std::vector<Text> truncated;
+    std::vector<std::size_t> exact;
     package.fourCornerCharacters = index.finish([&set](CodePoint c) { return set.rankOf(c); },
-                                                kMaxCandidateCharacters, &truncated);
+                                                kMaxCandidateCharacters, &truncated, &exact);
     for (const auto& key : truncated)
         report.note("FourCornerCharacters[" + toUtf8(key) + "] cut at the page limit");
     report.figure("characters with a four-corner code", coded);
     report.figure("FourCornerCharacters keys", package.fourCornerCharacters.lines.size());
+    reportLevelOrder(report, "FourCornerCharacters",
+                     measureLevelOrder(package.fourCornerCharacters, exact,
+                                       [&set](CodePoint c) { return set.levelOf(c); }));
 }
 
 } // namespace lanmo::dictgen

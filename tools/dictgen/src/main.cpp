@@ -113,6 +113,12 @@ int main(int argc, char** argv) {
         set.componentData = !ids.empty();
         report.figure("stroke sequences dropped (stroke count not in Unihan)",
                       set.droppedStrokeSequences);
+        report.figure("traditional forms counted for their simplified form",
+                      std::to_string(set.simplified.size()) + " (" +
+                          std::to_string(set.simplifiedThroughVariants) +
+                          " through semantic or Z variants) and " +
+                          std::to_string(set.sharedForms.size()) +
+                          " of the General Standard table (half their weight)");
         noteMissingIds(o, ids, set, report);
 
         const ComponentData components = buildComponents(set, ids);

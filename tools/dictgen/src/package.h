@@ -11,8 +11,9 @@ namespace lanmo::dictgen {
 
 // Every value must fit the grids' 8-bit page numbers: 256 pages of 22 keys
 // or 34 candidates, counted in whole characters.
+constexpr std::size_t kCandidatesPerPage = 34;
 constexpr std::size_t kMaxKeyCharacters = 256 * 22;
-constexpr std::size_t kMaxCandidateCharacters = 256 * 34;
+constexpr std::size_t kMaxCandidateCharacters = 256 * kCandidatesPerPage;
 
 struct NameValueTable {
     std::vector<std::pair<Text, Text>> lines;

@@ -1,8 +1,10 @@
+#include "level_order.h"
 #include "table_builders.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
+#include <unordered_map>
 
 namespace lanmo::dictgen {
 namespace {
@@ -30,15 +32,21 @@ struct Usage {
 void buildPinyinTables(const CharacterSet& set, Package& package, Report& report) {
     std::map<std::string, std::vector<Reader>> readers;
     for (const auto& [c, info] : set.characters)
-        for (const auto& [syllable, share] : info.readings)
-            readers[syllable].push_back({c, info.frequency * share});
+        for (const auto& [syllable, share] : info.readings) {
+            const auto weight = info.readingWeights.find(syllable);
+            readers[syllable].push_back(
+                {c, weight == info.readingWeights.end() ? 0.0 : weight->second});
+        }
 
     std::map<char, std::vector<std::pair<std::string, Usage>>> byInitial;
     std::vector<std::string> dropped;
     for (const auto& [syllable, list] : readers) {
         Usage usage;
         for (const auto& r : list) {
-            usage.score += r.score;
+            // Which syllables stay is judged on the characters' whole
+            // frequencies, the order inside one on the reading's own weight.
+            const CharacterInfo& info = *set.find(r.c);
+            usage.score += info.frequency * info.readings.at(syllable);
             ++usage.characters;
         }
         if (kInitials.find(syllable.front()) == std::string_view::npos)
@@ -67,7 +75,19 @@ void buildPinyinTables(const CharacterSet& set, Package& package, Report& report
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [syllable, usage] : group) {
             auto list = readers[syllable];
+            // A traditional form may have the larger share of a reading; it
+            // still stays behind its simplified form.
+            std::unordered_map<CodePoint, double> scores;
+            for (const auto& r : list)
+                scores.emplace(r.c, r.score);
+            for (auto& r : list)
+                if (const auto s = scores.find(set.simplifiedFormOf(r.c)); s != scores.end())
+                    r.score = std::min(r.score, s->second);
             std::stable_sort(list.begin(), list.end(), [&set](const Reader& a, const Reader& b) {
+                const int la = set.levelOf(a.c);
+                const int lb = set.levelOf(b.c);
+                if (la != lb)
+                    return la < lb;
                 if (a.score != b.score)
                     return a.score > b.score;
                 return set.rankOf(a.c) < set.rankOf(b.c);
@@ -84,6 +104,10 @@ void buildPinyinTables(const CharacterSet& set, Package& package, Report& report
             package.syllableCharacters.push_back(std::move(line));
         }
     }
+    LevelOrderFigures order;
+    for (const auto& line : package.syllableCharacters)
+        order.add(line, 0, [&set](CodePoint c) { return set.levelOf(c); });
+    reportLevelOrder(report, "SyllableCharacters", order);
     std::sort(dropped.begin(), dropped.end());
     std::string names;
     for (const auto& d : dropped)

@@ -1,4 +1,5 @@
 #include "candidate_index.h"
+#include "level_order.h"
 #include "table_builders.h"
 
 #include <map>
@@ -60,11 +61,16 @@ void buildRadicalTables(const CharacterSet& set, const ComponentData& components
             characters.add(Text(1, component.character), h.character, false);
     }
     std::vector<Text> truncated;
-    package.radicalCharacters = characters.finish(rank, kMaxCandidateCharacters, &truncated);
+    std::vector<std::size_t> exact;
+    package.radicalCharacters =
+        characters.finish(rank, kMaxCandidateCharacters, &truncated, &exact);
     for (const auto& key : truncated)
         report.note("RadicalCharacters[" + toUtf8(key) + "] cut at the page limit");
     report.figure("radicals offered", package.radicalGroups[0].size());
     report.figure("RadicalCharacters keys", package.radicalCharacters.lines.size());
+    reportLevelOrder(report, "RadicalCharacters",
+                     measureLevelOrder(package.radicalCharacters, exact,
+                                       [&set](CodePoint c) { return set.levelOf(c); }));
 }
 
 } // namespace lanmo::dictgen

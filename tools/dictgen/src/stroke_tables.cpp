@@ -1,4 +1,5 @@
 #include "candidate_index.h"
+#include "level_order.h"
 #include "table_builders.h"
 
 #include <unordered_map>
@@ -22,14 +23,17 @@ void noteTruncated(Report& report, const char* table, const std::vector<Text>& k
 void buildStrokeTables(const CharacterSet& set, const ComponentData& components, Package& package,
                        Report& report) {
     const auto rank = [&set](CodePoint c) { return set.rankOf(c); };
+    const auto level = [&set](CodePoint c) { return set.levelOf(c); };
     std::vector<Text> truncated;
+    std::vector<std::size_t> exact;
 
     CandidateIndex characters;
     for (const auto& [c, info] : set.characters)
         for (const auto& strokes : info.strokes)
             addPrefixes(characters, Text(), strokes, c);
-    package.strokeCharacters = characters.finish(rank, kMaxCandidateCharacters, &truncated);
+    package.strokeCharacters = characters.finish(rank, kMaxCandidateCharacters, &truncated, &exact);
     noteTruncated(report, "StrokeCharacters", truncated);
+    const auto strokeOrder = measureLevelOrder(package.strokeCharacters, exact, level);
 
     // Components are ordered by how many common (General Standard), then
     // how many characters in all they begin.
@@ -54,13 +58,17 @@ void buildStrokeTables(const CharacterSet& set, const ComponentData& components,
             addPrefixes(byComponent, Text(1, component.character), h.remainder, h.character);
     }
     truncated.clear();
+    exact.clear();
     package.componentStrokeCharacters =
-        byComponent.finish(rank, kMaxCandidateCharacters, &truncated);
+        byComponent.finish(rank, kMaxCandidateCharacters, &truncated, &exact);
     noteTruncated(report, "ComponentStrokeCharacters", truncated);
 
     report.figure("StrokeCharacters keys", package.strokeCharacters.lines.size());
     report.figure("StrokeComponents keys", package.strokeComponents.lines.size());
     report.figure("ComponentStrokeCharacters keys", package.componentStrokeCharacters.lines.size());
+    reportLevelOrder(report, "StrokeCharacters", strokeOrder);
+    reportLevelOrder(report, "ComponentStrokeCharacters",
+                     measureLevelOrder(package.componentStrokeCharacters, exact, level));
 }
 
 } // namespace lanmo::dictgen
