@@ -5,6 +5,8 @@
 #include "character_set.h"
 #include "checks.h"
 #include "ids.h"
+#include "level_order.h"
+#include "table_builders.h"
 
 #include <QTemporaryDir>
 
@@ -82,13 +84,100 @@ TEST(CandidateIndex, ExactFirstThenRankThenCodePointAndCutAtTheLimit) {
     index.add(key, U'd', false);
     const auto rank = [](CodePoint c) { return c == U'd' ? 0 : 1; };
     std::vector<Text> truncated;
-    const NameValueTable whole = index.finish(rank, 10, &truncated);
+    std::vector<std::size_t> exact;
+    const NameValueTable whole = index.finish(rank, 10, &truncated, &exact);
     ASSERT_EQ(whole.lines.size(), 1u);
     EXPECT_EQ(whole.lines[0].second, U"abdc");
+    EXPECT_EQ(exact, std::vector<std::size_t>{2});
     EXPECT_TRUE(truncated.empty());
     const NameValueTable cut = index.finish(rank, 3, &truncated);
     EXPECT_EQ(cut.lines[0].second, U"abd");
     EXPECT_EQ(truncated, std::vector<Text>{key});
+}
+
+TEST(GeneralStandardLevel, LevelsEndAtTheirLastNumbers) {
+    const std::pair<const char*, int> cases[] = {
+        {"2013:1", 1},    {"2013:3500", 1}, {"2013:3501", 2},          {"2013:6500", 2},
+        {"2013:6501", 3}, {"2013:8105", 3}, {"2013:", kOutsideLevels},
+    };
+    for (const auto& [field, level] : cases)
+        EXPECT_EQ(generalStandardLevel(field), level) << field;
+}
+
+TEST(LevelOrderFigures, CountsDisorderAndLevelOneCharactersOffTheFirstPage) {
+    // Digits stand for characters of that level.
+    const auto level = [](CodePoint c) { return static_cast<int>(c - U'0'); };
+    const Text page(kCandidatesPerPage, U'2');
+    struct Case {
+        const char* what;
+        Text list;
+        std::size_t exact;
+        std::size_t inGroup, whole, pushed;
+    };
+    const Case cases[] = {
+        {"in order", U"11234", 0, 0, 0, 0},
+        {"rarer first, all on one page", U"2111", 0, 1, 1, 0},
+        {"exact matches of a rarer level first", U"1312", 2, 0, 1, 0},
+        {"out of order inside the exact matches", U"3112", 2, 1, 1, 0},
+        {"a whole page of level 2 first", page + U"11", 0, 1, 1, 2},
+        {"one level-2 character among 40 of level 1", U"2" + Text(40, U'1'), 0, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        LevelOrderFigures f;
+        f.add(c.list, c.exact, level);
+        EXPECT_EQ(f.lists, 1u) << c.what;
+        EXPECT_EQ(f.disorderedInGroup, c.inGroup) << c.what;
+        EXPECT_EQ(f.disordered, c.whole) << c.what;
+        EXPECT_EQ(f.pushedOff, c.pushed) << c.what;
+        Report report;
+        reportLevelOrder(report, "T", f);
+        EXPECT_EQ(report.failed(), c.inGroup > 0) << c.what;
+    }
+}
+
+// A syllable's characters: level first, then the reading's weight; a
+// traditional form stays behind its simplified one even with more weight.
+TEST(PinyinTables, LevelBeforeWeightAndSimplifiedBeforeTraditional) {
+    CharacterSet set;
+    const auto add = [&set](CodePoint c, int level, double weight, int rank) {
+        CharacterInfo& info = set.characters[c];
+        info.level = level;
+        info.generalStandard = level < kOutsideLevels;
+        info.frequency = weight;
+        info.readings = {{"zhong", 1.0}};
+        info.readingWeights = {{"zhong", weight}};
+        set.rank[c] = rank;
+    };
+    add(U'中', 1, 1000, 0);
+    add(U'钟', 1, 15, 1);
+    add(U'众', 1, 10, 2);
+    add(U'鍾', 1, 20, 3); // here a level-1 form also written for 钟
+    add(U'踵', 2, 500, 4);
+    add(U'衆', kOutsideLevels, 5000, 5);
+    set.sharedForms[U'鍾'] = U'钟';
+    set.simplified[U'衆'] = U'众';
+    // Every initial needs its fixed number of syllables: fillers.
+    const std::string initials = "abcdefghjklmnopqrstwxyz";
+    const int sizes[] = {5,  16, 35, 23, 4,  10, 19, 19, 14, 19, 25, 20,
+                         26, 2,  17, 14, 14, 35, 19, 9,  14, 15, 37};
+    CodePoint filler = 0xE000;
+    for (std::size_t i = 0; i < initials.size(); ++i)
+        for (int n = initials[i] == 'z' ? 1 : 0; n < sizes[i]; ++n) {
+            CharacterInfo& info = set.characters[filler++];
+            const std::string syllable =
+                initials[i] + std::string("q") + char('a' + n % 26) + char('a' + n / 26);
+            info.frequency = 1;
+            info.readings = {{syllable, 1.0}};
+            info.readingWeights = {{syllable, 1.0}};
+        }
+    Package package;
+    Report report;
+    buildPinyinTables(set, package, report);
+    ASSERT_FALSE(report.failed()) << report.text();
+    const auto zhong =
+        std::find(package.pinyinSyllables.begin(), package.pinyinSyllables.end(), Text(U"zhong"));
+    ASSERT_NE(zhong, package.pinyinSyllables.end());
+    EXPECT_EQ(package.syllableCharacters[zhong - package.pinyinSyllables.begin()], U"中钟鍾众踵衆");
 }
 
 // A package that passes every rule but the table-wide ones (411 syllables,
