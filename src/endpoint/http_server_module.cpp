@@ -15,6 +15,9 @@ namespace {
 char gHeadersSeen;
 
 constexpr size_t kConnectionStack = 256 * 1024;
+// A connection that sends nothing for this long is closed: a probing page
+// sends its request at once, and idle clients must not hold every slot.
+constexpr unsigned kIdleTimeoutSeconds = 5;
 
 MHD_Result QueueAnswer(MHD_Connection* connection, const TResponseInfo& answer) {
     MHD_Response* response = MHD_create_response_from_buffer(
@@ -90,12 +93,12 @@ bool TDataModuleHTTPServer::Server_Active(uint16_t BindPort) {
     // listener turned new clients away until something else woke it.
     // A thread needs little stack here; the default 8 MiB per connection
     // only slows thread creation, which every request pays.
-    MHD_Daemon* daemon =
-        MHD_start_daemon(MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD |
-                             MHD_USE_POLL | MHD_USE_ITC,
-                         0, nullptr, nullptr, &OnRequest, nullptr, MHD_OPTION_LISTEN_SOCKET,
-                         listenFd, MHD_OPTION_CONNECTION_LIMIT, kMaxThreads,
-                         MHD_OPTION_THREAD_STACK_SIZE, kConnectionStack, MHD_OPTION_END);
+    MHD_Daemon* daemon = MHD_start_daemon(
+        MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL |
+            MHD_USE_ITC,
+        0, nullptr, nullptr, &OnRequest, nullptr, MHD_OPTION_LISTEN_SOCKET, listenFd,
+        MHD_OPTION_CONNECTION_LIMIT, kMaxThreads, MHD_OPTION_CONNECTION_TIMEOUT,
+        kIdleTimeoutSeconds, MHD_OPTION_THREAD_STACK_SIZE, kConnectionStack, MHD_OPTION_END);
     if (daemon == nullptr) {
         error_ = "the HTTP server did not start on 127.0.0.1:" + std::to_string(boundPort);
         return false;

@@ -5,6 +5,7 @@
 #include "build_config.h"
 
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <memory>
@@ -143,6 +144,23 @@ TEST_F(Endpoint, AnswersAgainAfterEveryThreadWasBusy) {
         ASSERT_TRUE(raw.has_value());
         EXPECT_NE(raw->find("var tovaKey="), std::string::npos) << "turned away: " << *raw;
     }
+}
+
+TEST_F(Endpoint, IdleConnectionsDoNotHoldTheEndpoint) {
+    std::vector<std::unique_ptr<OpenConnection>> idle;
+    for (unsigned i = 0; i < TDataModuleHTTPServer::kMaxThreads; ++i) {
+        idle.push_back(std::make_unique<OpenConnection>(kLoopback, server.port()));
+        ASSERT_TRUE(idle.back()->connected());
+    }
+    // They say nothing and stay open; once they have timed out, a page is
+    // answered again: within a few seconds, so the wait allows four times as much.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::string reply;
+    while (reply.find("var tovaKey=") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        reply = Exchange(kLoopback, server.port(), "GET /Key HTTP/1.1\r\nHost: a\r\n\r\n", 5)
+                    .value_or("");
+    EXPECT_NE(reply.find("var tovaKey="), std::string::npos) << "still held by idle clients";
 }
 
 TEST_F(Endpoint, IsNotReachableOnOtherLocalAddresses) {
