@@ -158,6 +158,12 @@ void LookupPanel::ResetCandidateGrid() {
     g.columns = c.columns;
     g.columnWidth = c.columnWidth;
     g.rowHeight = c.rowHeight;
+    if (syllableViewShown_) {
+        // The syllable list sized the grid itself: the mode's cells return.
+        g.rows = c.rows;
+        g.scrollBars = c.scrollBars;
+        g.fontSize = c.fontSize;
+    }
     candidateGrid_.setGeometry(g);
     candidateGrid_.clearCells();
     candidateGrid_.select(0, 0);
@@ -228,6 +234,10 @@ void LookupPanel::ClearInputClick() {
             ResetLookup();
         break;
     case kPinyinMode:
+        // A syllable list without its initial offers nothing to choose:
+        // it goes. Characters of a chosen syllable stay typeable.
+        if (syllableViewShown_)
+            ResetCandidateGrid();
         ResetInputState();
         ShowGrid_Bs(true);
         break;

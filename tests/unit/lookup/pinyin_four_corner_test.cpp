@@ -56,21 +56,19 @@ TEST_P(SyllableView, ListsTheSyllablesOfTheInitial) {
     EXPECT_EQ(panel.controls().editText,
               QStringView(texts::kInitials).mid(c.initial - 1, 1).toString());
     const GridGeometry& g = f.Candidates().geometry();
-    EXPECT_EQ(g.columns, 3);
-    EXPECT_EQ(g.columnWidth, 49);
-    EXPECT_EQ(g.rowHeight, 18);
-    EXPECT_EQ(g.fontSize, 10);
+    EXPECT_EQ(g.columns, 2);
+    EXPECT_EQ(g.fontSize, 12) << "the candidates' size";
     EXPECT_EQ(g.scrollBars, ScrollBars::Vertical);
     EXPECT_EQ(g.rows, c.rows);
     const QStringList cells = Cells(f.Candidates());
-    for (int k = 0; k < c.rows * 3; ++k) {
+    for (int k = 0; k < c.rows * 2; ++k) {
         const QString want =
             k < c.count ? Ch(3 * (c.first + k)) + u"s"_s + QString::number(c.first + k) : QString();
         EXPECT_EQ(cells[k], want) << k;
     }
     // The last syllable, then its characters page by page.
     const int last = c.count - 1;
-    panel.ClickCandidateCell(last / 3, last % 3);
+    panel.ClickCandidateCell(last / 2, last % 2);
     EXPECT_EQ(f.State().PinyinSyllable, c.first + last);
     EXPECT_EQ(f.State().PinyinInitial, 0);
     EXPECT_EQ(panel.controls().editText, u"s"_s + QString::number(c.first + last));
@@ -81,8 +79,8 @@ TEST_P(SyllableView, ListsTheSyllablesOfTheInitial) {
 
 INSTANTIATE_TEST_SUITE_P(Lookup, SyllableView,
                          ::testing::Values(SyllableViewCase{"o", 2, 3, 14, 235, 2, 1},
-                                           SyllableViewCase{"z", 4, 2, 23, 374, 37, 13},
-                                           SyllableViewCase{"a", 0, 0, 1, 0, 5, 2}),
+                                           SyllableViewCase{"z", 4, 2, 23, 374, 37, 19},
+                                           SyllableViewCase{"a", 0, 0, 1, 0, 5, 3}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Pinyin, ShortSyllableTablesLeaveTheViewEmpty) {
@@ -95,17 +93,19 @@ TEST(Pinyin, ShortSyllableTablesLeaveTheViewEmpty) {
     EXPECT_EQ(f.Candidates().cell(0, 1), Ch(3 * 236) + u"s236"_s);
 }
 
-TEST(Pinyin, AKeptSyllableListTypesNothing) {
+TEST(Pinyin, ClearingTheInitialEmptiesItsSyllableList) {
     LookupFixture f;
     FillSyllables(f.tables, 411);
     LookupPanel& panel = f.Start(kPinyinMode);
     panel.ClickKeyCell(4, 2);
+    ASSERT_EQ(f.Candidates().cell(0, 0), Ch(3 * 374) + u"s374"_s);
     panel.ClearInputClick();
-    ASSERT_EQ(f.Candidates().cell(0, 0), Ch(3 * 374) + u"s374"_s) << "the view stays";
+    EXPECT_TRUE(Cells(f.Candidates()).join(QString()).isEmpty());
+    const GridGeometry g = f.Candidates().geometry();
+    EXPECT_EQ(g.columns * 100 + g.rows, 606) << "back to the candidate cells";
+    EXPECT_EQ(g.scrollBars, ScrollBars::None);
     panel.ClickCandidateCell(0, 0);
     EXPECT_TRUE(f.output.sent.isEmpty());
-    EXPECT_EQ(f.State().PinyinSyllable, kNoSyllable);
-    EXPECT_EQ(f.Candidates().cell(0, 0), Ch(3 * 374) + u"s374"_s);
     // A new initial brings the choice back.
     panel.ClickKeyCell(2, 3);
     panel.ClickCandidateCell(0, 1);
