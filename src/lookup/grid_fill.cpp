@@ -180,14 +180,15 @@ bool LookupPanel::DrawSyllableView() {
     if (LineCount(tables_.PinyinSyllables) < end || LineCount(tables_.SyllableCharacters) < end)
         return false;
     const int n = end - first;
-    constexpr int kColumns = 3;
+    // Two wide columns, so that the character keeps the candidates' size and
+    // the longest syllable ("zhuang") fits beside it at that size too.
     GridGeometry g = candidateGrid_.geometry();
     g.scrollBars = ScrollBars::Vertical;
-    g.columns = kColumns;
-    g.columnWidth = 49;
-    g.rowHeight = 18;
-    g.fontSize = 10;
-    g.rows = RowsFor(n, kColumns);
+    g.columns = kSyllableColumns;
+    g.columnWidth = kSyllableColumnWidth;
+    g.rowHeight = kSyllableRowHeight;
+    g.fontSize = layout().candidateGrid.fontSize;
+    g.rows = RowsFor(n, kSyllableColumns);
     candidateGrid_.setGeometry(g);
     candidateGrid_.beginFill();
     for (int k = 0; k < n; ++k)

@@ -20,6 +20,12 @@ struct GridLayout {
     int pageFetch = 0;
 };
 
+// The syllable list of a pinyin initial, in the candidate grid's place: a
+// character and its syllable per cell.
+inline constexpr int kSyllableColumns = 2;
+inline constexpr int kSyllableColumnWidth = 76;
+inline constexpr int kSyllableRowHeight = 23;
+
 // One column of the per-mode layout table.
 struct ModeColumn {
     bool specialCharButtonVisible = false;
