@@ -12,6 +12,8 @@
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 #include <algorithm>
@@ -60,6 +62,18 @@ QSize GridSize(const GridView& view, const QSize& region) {
     needV = canV && h + (needH ? barHeight : 0) > region.height();
     return {std::min(w + (needV ? barWidth : 0), region.width()),
             std::min(h + (needH ? barHeight : 0), region.height())};
+}
+
+// A long input keeps its end in view, whole: the strokes typed last are the
+// ones the user looks at; the start gives way to "…".
+QString InputBoxText(const QString& text, const QLineEdit& box) {
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+    // QLineEdit keeps a margin of 2 on either side of its text.
+    const int room = contents.width() - 4;
+    return box.fontMetrics().elidedText(text, Qt::ElideLeft, room);
 }
 
 } // namespace
@@ -241,8 +255,10 @@ void LookupArea::showState() {
         tab->setChecked(true);
 
     editInput_->setVisible(controls.editInputVisible);
-    if (editInput_->text() != controls.editText)
-        editInput_->setText(controls.editText);
+    const QString shown = InputBoxText(controls.editText, *editInput_);
+    if (editInput_->text() != shown)
+        editInput_->setText(shown);
+    editInput_->setToolTip(shown == controls.editText ? QString() : controls.editText);
     clearInput_->setVisible(controls.clearInputVisible);
     clearAll_->setVisible(controls.clearAllVisible);
 

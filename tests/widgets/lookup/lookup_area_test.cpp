@@ -184,6 +184,50 @@ TEST(LookupArea, PagingByMarkerClicks) {
     EXPECT_TRUE(f.output.sent.isEmpty());
 }
 
+// A long stroke sequence keeps its end in view, whole.
+TEST(LookupArea, InputBoxKeepsTheLastStrokesInView) {
+    AreaFixture f;
+    LookupArea& a = *f.area;
+    QLineEdit* box = a.editInput();
+    const QFontMetrics metrics(box->font());
+    QString typed;
+    for (int i = 0; i < 12; ++i) {
+        const int digit = i % 5 + 1;
+        f.Click(a.strokeButton(digit));
+        typed += QStringView(u"一丨丿丶乙").mid(digit - 1, 1);
+        ASSERT_EQ(f.panel->controls().editText, typed);
+        const QString shown = box->text();
+        EXPECT_LE(metrics.horizontalAdvance(shown), box->width() - 8) << i;
+        if (shown == typed)
+            continue;
+        EXPECT_TRUE(shown.startsWith(u'…')) << i;
+        EXPECT_TRUE(typed.endsWith(shown.mid(1))) << i;
+        EXPECT_GE(shown.size(), 5) << "the last strokes stay readable";
+        EXPECT_EQ(box->toolTip(), typed);
+    }
+    EXPECT_NE(box->text(), typed) << "twelve strokes do not fit";
+}
+
+// The syllable list keeps the candidates' font, and the longest syllable
+// fits beside its character without being shrunk.
+TEST(LookupArea, SyllableCellsAreAsLegibleAsCandidates) {
+    AreaFixture f;
+    LookupArea& a = *f.area;
+    f.Click(a.strokeButton(1));
+    const QFont candidates = a.candidateGridView()->font();
+    const int candidateRow = a.candidateGridView()->rowHeight(0);
+    f.Click(a.modeTab(2));
+    f.ClickCell(a.keyGridView(), 4, 2);
+    GridView* view = a.candidateGridView();
+    EXPECT_EQ(view->font(), candidates);
+    const QFontMetrics metrics(view->font());
+    for (const char16_t* text : {u"装zhuang", u"窗chuang", u"双shuang", u"略lve", u"嗯m"}) {
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf16(text)), view->columnWidth(0) - 4)
+            << QString::fromUtf16(text).toStdString();
+    }
+    EXPECT_GE(view->rowHeight(0), candidateRow);
+}
+
 // The events a window system delivers for quick clicks on one spot: Qt 6
 // adds a double click after the second press, Qt 5 put one in its place.
 void QuickClicks(GridView* view, int row, int column, bool doubleClickReplacesPress) {
