@@ -4,8 +4,7 @@
 // gtest first: Xlib defines None, a name gtest uses.
 #include <gtest/gtest.h>
 
-#include "child_process.h"
-#include "panel_window.h"
+#include "panel_session.h"
 #include "targets.h"
 #include "x_session.h"
 
@@ -23,11 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where controls lie in the panel (356 × 237): the head row is 22 high, the
-// input row starts at y 48, the grids area at y 82.
-struct Spot {
-    int x, y;
-};
+// Where controls lie in the panel.
 constexpr Spot kLabel{3 + 182 + 12, 48 + 15};
 constexpr Spot kComma{3 + 206 + 12, 48 + 15};
 constexpr Spot kFullStop{3 + 326 + 12, 48 + 15};
@@ -45,65 +40,6 @@ constexpr Spot kHandwritingTab{3 + 5 * 50 + 25, 22 + 13};
 constexpr Spot kPad{3, 48};
 // First candidate in handwriting mode, right of the pad.
 constexpr Spot kFirstHandwritten{203, 95};
-
-class PanelSession {
-public:
-    std::map<std::string, std::string> Env() const { return home_.Env(session.Env()); }
-
-    std::unique_ptr<ChildProcess> StartPanel() {
-        return std::make_unique<ChildProcess>(std::vector<std::string>{LANMO_EXECUTABLE}, Env());
-    }
-
-    // Starts the panel and waits until it has loaded and shows.
-    Window Start() {
-        panel_ = StartPanel();
-        WaitFor(
-            [&] { return (window_ = FindPanel(session.X(), DefaultRootWindow(session.X()))) != 0; },
-            60s);
-        if (window_)
-            WaitUntilLoaded(session.X(), window_, 60s);
-        return window_;
-    }
-
-    std::string Picture() {
-        std::string picture = PanelPicture(session.X(), window_);
-        std::this_thread::sleep_for(200ms);
-        return picture;
-    }
-
-    Spot Origin() {
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates(session.X(), window_, DefaultRootWindow(session.X()), 0, 0, &x, &y,
-                              &child);
-        return {x, y};
-    }
-
-    void Xdotool(const std::vector<std::string>& args) {
-        std::vector<std::string> argv{"xdotool"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        ChildProcess run(argv, session.Env());
-        run.WaitExit();
-    }
-
-    void Click(Spot spot, int button = 1) {
-        const Spot o = Origin();
-        Xdotool({"mousemove", std::to_string(o.x + spot.x), std::to_string(o.y + spot.y), "click",
-                 std::to_string(button)});
-    }
-
-    bool Mapped() {
-        XWindowAttributes a{};
-        return XGetWindowAttributes(session.X(), window_, &a) && a.map_state == IsViewable;
-    }
-
-    XSession session;
-    Window window_ = 0;
-
-private:
-    PrivateHome home_{"lanmo-e2e"};
-    std::unique_ptr<ChildProcess> panel_;
-};
 
 class Panel : public ::testing::TestWithParam<const char*> {};
 

@@ -1,0 +1,176 @@
+// Every input mode used as a person uses it: the real program and its real
+// package on a private X server, a character found by clicks and typed into
+// xterm. What each click must type is read from the same package with
+// lanmo-dict, so the tests follow the data, not a copy of it.
+
+// gtest first: Xlib defines None, a name gtest uses.
+#include <gtest/gtest.h>
+// Qt before Xlib, whose macros clash with Qt's names.
+#include <QString>
+
+#include "child_process.h"
+#include "panel_session.h"
+#include "targets.h"
+#include "x_session.h"
+
+#include <string>
+#include <thread>
+
+namespace lanmo::e2e {
+namespace {
+
+// The head row is 22 high; the body's tab strip, input row (y 48) and grids
+// area (y 82) follow.
+constexpr int kGridsTop = 22 + 60;
+constexpr int kInputRowTop = 22 + 26;
+
+Spot Tab(int mode) {
+    return {3 + mode * 50 + 25, 22 + 13};
+}
+
+// Key grid cell in a mode whose left column starts with the key grid
+// (pinyin: 35-px columns, four-corner: 28), or with one row above it.
+Spot KeyCell(int row, int column, int columnWidth, int rowsAbove = 0) {
+    return {3 + 1 + column * columnWidth + columnWidth / 2,
+            kGridsTop + rowsAbove * 28 + 1 + row * 28 + 14};
+}
+
+// Candidate cell (26 × 23) right of the left column.
+Spot CandidateCell(int row, int column) {
+    return {3 + 188 + 1 + column * 26 + 13, kGridsTop + 1 + row * 23 + 11};
+}
+
+// Item of a drop-down list that opens under a button of the input row.
+Spot ListItem(int buttonLeft, int item) {
+    return {3 + buttonLeft + 37, kInputRowTop + 4 + 21 + 2 + item * 18 + 9};
+}
+
+// What the package holds, read through lanmo-dict.
+std::string Dict(const std::vector<std::string>& query) {
+    std::vector<std::string> argv{LANMO_DICT_TOOL};
+    argv.insert(argv.end(), query.begin(), query.end());
+    ChildProcess run(argv, {}, true);
+    std::string out = run.ReadLine(30s).value_or("");
+    run.WaitExit();
+    return out;
+}
+
+// Character i (a whole code point) of a text, as UTF-8.
+std::string Character(const std::string& text, int i) {
+    const std::u32string all = QString::fromStdString(text).toStdU32String();
+    if (i < 0 || std::size_t(i) >= all.size())
+        return {};
+    return QString::fromStdU32String(all.substr(std::size_t(i), 1)).toStdString();
+}
+
+// The line of a name list that reads `name`; -1 if none.
+int LineNamed(const std::string& table, const std::string& name) {
+    const int count = std::stoi(Dict({"count", table}));
+    for (int i = 0; i < count; ++i)
+        if (Dict({"line", table, std::to_string(i)}) == name)
+            return i;
+    return -1;
+}
+
+class Modes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        target_ = std::make_unique<XtermTarget>(p_.session, true);
+        ASSERT_NE(p_.Start(), 0u) << "the panel did not appear";
+        p_.session.Activate(target_->Client());
+        ASSERT_TRUE(WaitFor([&] { return p_.session.FocusClient() == target_->Client(); }));
+    }
+
+    // Waits until xterm holds exactly this text.
+    void ExpectTyped(const std::string& expected) {
+        EXPECT_TRUE(WaitFor([&] { return target_->Received() == expected; }, 10s))
+            << "typed \"" << target_->Received() << "\", expected \"" << expected << "\"";
+        EXPECT_EQ(p_.session.FocusClient(), target_->Client()) << "the target lost the focus";
+    }
+
+    // Three quick clicks, as a person types one character three times.
+    void ClickThrice(Spot spot) { p_.Click(spot, 1, {"--repeat", "3", "--delay", "100"}); }
+
+    PanelSession p_;
+    std::unique_ptr<XtermTarget> target_;
+};
+
+TEST_F(Modes, StrokesPageQuicklyAndType) {
+    const std::string one = Dict({"get", "StrokeCharacters", "1"});
+    ASSERT_FALSE(Character(one, 3 * 34).empty()) << "stroke 一 lists fewer than four pages";
+    p_.Click({3 + 14, kGridsTop + 14}); // stroke 一
+    ClickThrice(CandidateCell(5, 5));   // ▼ three times: page 3
+    p_.Click(CandidateCell(0, 0));
+    ExpectTyped(Character(one, 3 * 34));
+    p_.session.Screenshot("modes-strokes");
+}
+
+TEST_F(Modes, RadicalGroupThenRadicalThenCharacter) {
+    p_.Click(Tab(1));
+    p_.Click({3 + 45, kInputRowTop + 34 + 4 + 10}); // 部首 in the left column's first row
+    p_.Click({3 + 45, kGridsTop + 4 + 21 + 2 + 1 * 18 + 9}); // "1画部首"
+    const std::string radical = Character(Dict({"line", "RadicalGroups", "1"}), 0);
+    p_.Click(KeyCell(0, 0, 28, 1));
+    p_.Click(CandidateCell(0, 0));
+    ExpectTyped(Character(Dict({"get", "RadicalCharacters", radical}), 0));
+    p_.session.Screenshot("modes-radicals");
+}
+
+TEST_F(Modes, InitialThenSyllableThenCharacter) {
+    constexpr int kZ = 374; // first syllable line of the initial z
+    p_.Click(Tab(2));
+    p_.Click(KeyCell(4, 2, 35)); // "z字"
+    std::this_thread::sleep_for(300ms);
+    p_.session.Screenshot("modes-syllables");
+    // The third syllable of z, in the second row's first cell of the list.
+    const std::string syllable = Dict({"line", "PinyinSyllables", std::to_string(kZ + 2)});
+    ASSERT_EQ(syllable.rfind('z', 0), 0u) << syllable;
+    p_.Click({3 + 188 + 38, kGridsTop + 1 + 23 + 11});
+    p_.Click(CandidateCell(0, 0));
+    ExpectTyped(Character(Dict({"line", "SyllableCharacters", std::to_string(kZ + 2)}), 0));
+}
+
+TEST_F(Modes, FourCornerDigitsTypedQuickly) {
+    p_.Click(Tab(3));
+    p_.Click(KeyCell(0, 4, 28));    // 5
+    ClickThrice(KeyCell(2, 3, 28)); // 0 three times
+    const std::string found = Dict({"get", "FourCornerCharacters", "5000"});
+    ASSERT_FALSE(found.empty());
+    p_.Click(CandidateCell(0, 0));
+    ExpectTyped(Character(found, 0));
+    p_.session.Screenshot("modes-four-corner");
+}
+
+// The grid of a whole table: 12 columns of 26 px over the full width.
+Spot TableCell(int row, int column) {
+    return {3 + 19 + column * 26 + 13, kGridsTop + 1 + row * 23 + 11};
+}
+
+TEST_F(Modes, SymbolSetAndAlphabetFromTheirLists) {
+    const int circled = LineNamed("SpecialCharSetNames", "带圈数字");
+    const int greek = LineNamed("LanguageNames", "希腊语");
+    ASSERT_GE(circled, 0);
+    ASSERT_GE(greek, 0);
+    ASSERT_LT(circled, 8) << "the list shows eight items without scrolling";
+    ASSERT_LT(greek, 8);
+
+    p_.Click(Tab(4));
+    p_.Click({3 + 37, kInputRowTop + 4 + 10}); // 大写数字
+    std::this_thread::sleep_for(300ms);
+    p_.session.Screenshot("modes-symbol-list");
+    p_.Click(ListItem(0, circled));
+    ClickThrice(TableCell(0, 0));
+    const std::string symbol =
+        Character(Dict({"line", "SpecialCharSets", std::to_string(circled)}), 0);
+    ExpectTyped(symbol + symbol + symbol);
+
+    p_.Click({3 + 75 + 37, kInputRowTop + 4 + 10}); // 英语
+    p_.Click(ListItem(75, greek));
+    p_.Click(TableCell(0, 1));
+    ExpectTyped(symbol + symbol + symbol +
+                Character(Dict({"line", "LanguageAlphabets", std::to_string(greek)}), 1));
+    p_.session.Screenshot("modes-alphabet");
+}
+
+} // namespace
+} // namespace lanmo::e2e

@@ -1,0 +1,55 @@
+#include "panel_session.h"
+
+#include <thread>
+
+namespace lanmo::e2e {
+
+std::unique_ptr<ChildProcess> PanelSession::StartPanel() {
+    return std::make_unique<ChildProcess>(std::vector<std::string>{LANMO_EXECUTABLE}, Env());
+}
+
+Window PanelSession::Start() {
+    panel_ = StartPanel();
+    WaitFor([&] { return (window_ = FindPanel(session.X(), DefaultRootWindow(session.X()))) != 0; },
+            60s);
+    if (window_)
+        WaitUntilLoaded(session.X(), window_, 60s);
+    return window_;
+}
+
+std::string PanelSession::Picture() {
+    std::string picture = PanelPicture(session.X(), window_);
+    std::this_thread::sleep_for(200ms);
+    return picture;
+}
+
+Spot PanelSession::Origin() {
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(session.X(), window_, DefaultRootWindow(session.X()), 0, 0, &x, &y,
+                          &child);
+    return {x, y};
+}
+
+bool PanelSession::Mapped() {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(session.X(), window_, &a) && a.map_state == IsViewable;
+}
+
+void PanelSession::Xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ChildProcess run(argv, session.Env());
+    run.WaitExit();
+}
+
+void PanelSession::Click(Spot spot, int button, const std::vector<std::string>& options) {
+    const Spot o = Origin();
+    std::vector<std::string> args{"mousemove", std::to_string(o.x + spot.x),
+                                  std::to_string(o.y + spot.y), "click"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(std::to_string(button));
+    Xdotool(args);
+}
+
+} // namespace lanmo::e2e
