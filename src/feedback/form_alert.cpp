@@ -1,6 +1,7 @@
 #include "feedback/form_alert.h"
 
 #include "feedback/alert_placement.h"
+#include "feedback/window_placement.h"
 
 #include <QEnterEvent>
 #include <QGuiApplication>
@@ -82,15 +83,20 @@ int TFormAlert::OuterHeight() const {
     return fullClientHeight_ + margins.top() + margins.bottom();
 }
 
+QRect TFormAlert::FullPlace(const QScreen& screen) const {
+    const QMargins margins = FrameMargins();
+    const QSize outer(width() + margins.left() + margins.right(), OuterHeight());
+    const QRect place =
+        AlertPlace(screen.geometry(), screen.availableGeometry(), outer, stackOffset_);
+    // Beside the panel rather than over its candidates, or under it.
+    return MoveClearOf(place, PanelFrame(), screen.availableGeometry());
+}
+
 QRect TFormAlert::finalGeometry() const {
     QScreen* screen = AlertScreen();
     if (screen == nullptr)
         return {};
-    const QMargins margins = FrameMargins();
-    const QSize outer(width() + margins.left() + margins.right(), OuterHeight());
-    const QRect place =
-        AlertPlace(screen->geometry(), screen->availableGeometry(), outer, stackOffset_);
-    return place.marginsRemoved(margins);
+    return FullPlace(*screen).marginsRemoved(FrameMargins());
 }
 
 void TFormAlert::Popup() {
@@ -114,9 +120,7 @@ void TFormAlert::Place() {
     if (screen == nullptr)
         return;
     const QMargins margins = FrameMargins();
-    const QSize outer(width() + margins.left() + margins.right(), OuterHeight());
-    const QRect place =
-        AlertPlace(screen->geometry(), screen->availableGeometry(), outer, stackOffset_);
+    const QRect place = FullPlace(*screen);
     const TaskbarSide side = FindTaskbarSide(screen->geometry(), screen->availableGeometry());
     const QRect visible = GrowingPlace(place, side, shown_);
     // The frame is the window manager's; only the client area is ours to set.

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+class QScreen;
+
 namespace lanmo::feedback {
 
 // A short notice that pops up at the taskbar without taking the focus,
@@ -47,6 +49,7 @@ private:
     void StayElapsed();
     void FadeStep();
     void Place();
+    QRect FullPlace(const QScreen& screen) const; // outer rectangle when fully shown
     QMargins FrameMargins() const;
     int OuterHeight() const;
 

@@ -1,15 +1,19 @@
 #include "feedback/form_bugreport.h"
 
 #include "feedback/report_mail.h"
+#include "feedback/window_placement.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QThreadPool>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace lanmo::feedback {
 namespace {
@@ -45,13 +49,15 @@ TFormBugreport::TFormBugreport(QWidget* parent) : TFormBugreport(LoadReportSetti
 
 TFormBugreport::TFormBugreport(std::optional<ReportSettings> settings, QWidget* parent)
     : QDialog(parent), Memo(new QPlainTextEdit(this)),
-      RzDialogButtonsBugreport(new QDialogButtonBox(this)), LabelStatus(new QLabel(this)),
-      settings_(std::move(settings)), choosePicture_(&RunPictureDialog) {
+      RzDialogButtonsBugreport(new QDialogButtonBox(this)), PanelPicture(new QWidget(this)),
+      LabelPicture(new QLabel(PanelPicture)), ButtonRemovePicture(new QPushButton(PanelPicture)),
+      LabelStatus(new QLabel(this)), LabelDetails(new QLabel(this)), settings_(std::move(settings)),
+      choosePicture_(&RunPictureDialog) {
     setWindowTitle(QStringLiteral("问题或建议"));
     setFont(DialogFont());
-    setFixedSize(kClientWidth, kClientHeight);
+    setFixedWidth(kClientWidth);
 
-    Memo->setGeometry(0, 0, kClientWidth, kClientHeight - kButtonBarHeight);
+    Memo->setMinimumHeight(kMemoHeight);
     QPalette memoColours = Memo->palette();
     memoColours.setColor(QPalette::Base, Qt::white);
     memoColours.setColor(QPalette::Text, Qt::black);
@@ -63,16 +69,42 @@ TFormBugreport::TFormBugreport(std::optional<ReportSettings> settings, QWidget* 
         RzDialogButtonsBugreport->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
     ButtonHelp =
         RzDialogButtonsBugreport->addButton(QStringLiteral("附图片"), QDialogButtonBox::HelpRole);
-    for (QPushButton* button : {ButtonOk, ButtonCancel, ButtonHelp})
+    ButtonRemovePicture->setText(QStringLiteral("移除"));
+    for (QPushButton* button : {ButtonOk, ButtonCancel, ButtonHelp, ButtonRemovePicture})
         button->setStyleSheet(QString::fromLatin1(kButtonStyle));
     ButtonOk->setDefault(true);
-    RzDialogButtonsBugreport->setGeometry(0, kClientHeight - kButtonBarHeight, kClientWidth - 8,
-                                          kButtonBarHeight);
+    ButtonRemovePicture->setAutoDefault(false);
+    RzDialogButtonsBugreport->setFixedHeight(kButtonBarHeight);
+    RzDialogButtonsBugreport->setContentsMargins(8, 0, 8, 0);
 
-    LabelStatus->setGeometry(8, kClientHeight - kButtonBarHeight, 250, kButtonBarHeight);
-    LabelStatus->setWordWrap(true);
-    LabelStatus->setStyleSheet(QStringLiteral("color: #B00000;"));
-    LabelStatus->setTextFormat(Qt::PlainText);
+    LabelPicture->setTextFormat(Qt::PlainText);
+    auto* pictureRow = new QHBoxLayout(PanelPicture);
+    pictureRow->setContentsMargins(8, 4, 8, 0);
+    pictureRow->addWidget(LabelPicture, 1);
+    pictureRow->addWidget(ButtonRemovePicture);
+    PanelPicture->hide();
+
+    for (QLabel* label : {LabelStatus, LabelDetails}) {
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+        label->setContentsMargins(8, 4, 8, 0);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->hide();
+    }
+    QFont small = LabelDetails->font();
+    small.setPixelSize(11);
+    LabelDetails->setFont(small);
+    LabelDetails->setStyleSheet(QStringLiteral("color: #606060;"));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(Memo, 1);
+    column->addWidget(PanelPicture);
+    column->addWidget(LabelStatus);
+    column->addWidget(LabelDetails);
+    column->addWidget(RzDialogButtonsBugreport);
+    FitHeight();
 
     // Only "取消" (and Esc, through QDialog) closes without sending; "提交"
     // closes only after the mail has gone out.
@@ -81,6 +113,8 @@ TFormBugreport::TFormBugreport(std::optional<ReportSettings> settings, QWidget* 
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ButtonHelp, &QPushButton::clicked, this,
             &TFormBugreport::RzDialogButtonsBugreportClickHelp);
+    connect(ButtonRemovePicture, &QPushButton::clicked, this, &TFormBugreport::RemovePicture);
+    KeepBesidePanel(this);
     Memo->setFocus();
 }
 
@@ -91,51 +125,97 @@ TFormBugreport::~TFormBugreport() {
 void TFormBugreport::RzDialogButtonsBugreportClickHelp() {
     const QString chosen = choosePicture_ ? choosePicture_(this) : QString();
     if (!chosen.isEmpty())
-        pic_ = chosen; // the last choice wins; a cancelled dialog keeps the earlier one
+        SetPicture(chosen); // the last choice wins; a cancelled dialog keeps the earlier one
+}
+
+void TFormBugreport::RemovePicture() {
+    SetPicture(QString());
+}
+
+void TFormBugreport::SetPicture(const QString& path) {
+    pic_ = path;
+    PanelPicture->setVisible(!path.isEmpty());
+    if (!path.isEmpty()) {
+        const QString name = QFileInfo(path).fileName();
+        const int room = kClientWidth - 16 - ButtonRemovePicture->sizeHint().width() -
+                         PanelPicture->layout()->spacing() -
+                         LabelPicture->fontMetrics().horizontalAdvance(QStringLiteral("附图片："));
+        LabelPicture->setText(QStringLiteral("附图片：") +
+                              LabelPicture->fontMetrics().elidedText(name, Qt::ElideMiddle, room));
+        LabelPicture->setToolTip(path);
+    }
+    FitHeight();
 }
 
 void TFormBugreport::RzDialogButtonsBugreportClickOk() {
     if (sending_)
         return;
     if (!settings_) {
-        LabelStatus->setText(
-            QStringLiteral("问题报告尚未设置：请在 %1 的 [report] 中填写 server、account、"
-                           "password 和 recipient。")
-                .arg(ReportSettingsFile()));
+        SetStatus(QStringLiteral("问题报告尚未设置，无法发送。请在设置文件 %1 的 [report] "
+                                 "一节中填写 server、account、password 和 recipient，"
+                                 "然后重新打开本窗口。")
+                      .arg(ReportSettingsFile()),
+                  Tone::Error);
         return;
     }
     const ReportSettings settings = *settings_;
     const ReportMail mail =
         ComposeReport(settings, Memo->toPlainText(), pic_, QDateTime::currentDateTime());
     SetSending(true);
-    LabelStatus->setText(QStringLiteral("正在发送…"));
+    SetStatus(QStringLiteral("正在发送…"), Tone::Progress);
     // The answer comes back as a queued call to the user-interface thread,
     // where it is dropped if the dialog has been closed and destroyed.
     QPointer<TFormBugreport> self(this);
     QThreadPool::globalInstance()->start([self, settings, mail, givenUp = givenUp_] {
-        const QString error = SendReportMail(settings, mail, givenUp.get());
+        const std::optional<ReportFailure> failure = SendReportMail(settings, mail, givenUp.get());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, error] {
+            [self, failure] {
                 if (self)
-                    self->SendFinished(error);
+                    self->SendFinished(failure);
             },
             Qt::QueuedConnection);
     });
 }
 
-void TFormBugreport::SendFinished(const QString& error) {
+void TFormBugreport::SendFinished(const std::optional<ReportFailure>& failure) {
     SetSending(false);
-    LabelStatus->setText(error);
-    emit reportFinished(error);
-    if (error.isEmpty())
+    if (!failure) {
+        SetStatus(QString(), Tone::Progress);
+        emit reportFinished(QString());
         accept();
+        return;
+    }
+    const QString message = FailureMessage(*failure, *settings_, pic_);
+    SetStatus(message, Tone::Error, failure->detail);
+    emit reportFinished(message);
+}
+
+void TFormBugreport::SetStatus(const QString& text, Tone tone, const QString& details) {
+    LabelStatus->setText(text);
+    LabelStatus->setVisible(!text.isEmpty());
+    LabelStatus->setStyleSheet(tone == Tone::Error ? QStringLiteral("color: #B00000;")
+                                                   : QStringLiteral("color: #1F3F6F;"));
+    LabelStatus->setToolTip(details);
+    LabelDetails->setText(details.isEmpty() ? QString() : QStringLiteral("技术细节：") + details);
+    LabelDetails->setVisible(!details.isEmpty());
+    FitHeight();
+}
+
+void TFormBugreport::FitHeight() {
+    QLayout* column = layout();
+    column->invalidate();
+    const int needed = column->hasHeightForWidth() ? column->totalHeightForWidth(kClientWidth)
+                                                   : column->totalSizeHint().height();
+    setFixedHeight(std::max(kClientHeight, needed));
+    column->activate();
 }
 
 void TFormBugreport::SetSending(bool sending) {
     sending_ = sending;
     ButtonOk->setEnabled(!sending);
     ButtonHelp->setEnabled(!sending);
+    ButtonRemovePicture->setEnabled(!sending);
     Memo->setReadOnly(sending);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "feedback/report_mail.h"
 #include "feedback/report_settings.h"
 
 #include <QDialog>
@@ -16,7 +17,9 @@ namespace lanmo::feedback {
 
 // The problem-report dialog: free text and at most one picture, sent as an
 // HTML mail through the makers' account. A report that cannot be sent stays
-// in the dialog with its picture, so the user can try again or cancel.
+// in the dialog with its picture, so the user can try again or cancel. The
+// dialog is 524 pixels wide and at least 363 high; it grows so that the
+// chosen picture's row and the status lines are shown whole.
 class TFormBugreport : public QDialog {
     Q_OBJECT
 
@@ -24,6 +27,7 @@ public:
     static constexpr int kClientWidth = 524;
     static constexpr int kClientHeight = 363;
     static constexpr int kButtonBarHeight = 36;
+    static constexpr int kMemoHeight = kClientHeight - kButtonBarHeight;
 
     // Reads the mail account from the settings file.
     explicit TFormBugreport(QWidget* parent = nullptr);
@@ -41,21 +45,31 @@ public:
 
     QPlainTextEdit* Memo;
     QDialogButtonBox* RzDialogButtonsBugreport;
-    QPushButton* ButtonOk;     // "提交"
-    QPushButton* ButtonCancel; // "取消"
-    QPushButton* ButtonHelp;   // "附图片"
-    QLabel* LabelStatus;       // what went wrong, if anything
+    QPushButton* ButtonOk;            // "提交"
+    QPushButton* ButtonCancel;        // "取消"
+    QPushButton* ButtonHelp;          // "附图片"
+    QWidget* PanelPicture;            // the chosen picture's row, hidden without one
+    QLabel* LabelPicture;             // its file name; the full path as tooltip
+    QPushButton* ButtonRemovePicture; // "移除"
+    QLabel* LabelStatus;              // sending, or what went wrong and what to do
+    QLabel* LabelDetails;             // the transport's own words after a failure
 
     void RzDialogButtonsBugreportClickHelp();
     void RzDialogButtonsBugreportClickOk();
+    void RemovePicture();
 
 signals:
     // After a send attempt has ended; empty error on success.
     void reportFinished(const QString& error);
 
 private:
-    void SendFinished(const QString& error);
+    enum class Tone { Progress, Error };
+    void SendFinished(const std::optional<ReportFailure>& failure);
     void SetSending(bool sending);
+    void SetPicture(const QString& path);
+    void SetStatus(const QString& text, Tone tone, const QString& details = {});
+    // Grows or shrinks the height so that every shown line fits whole.
+    void FitHeight();
 
     std::optional<ReportSettings> settings_;
     PictureChooser choosePicture_;

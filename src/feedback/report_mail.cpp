@@ -3,6 +3,7 @@
 #include "net/curl_library.h"
 
 #include <QStringList>
+#include <QUrl>
 #include <memory>
 
 namespace lanmo::feedback {
@@ -47,9 +48,21 @@ QByteArray HeaderText(const QString& text) {
     return utf8;
 }
 
+QString ServerAddress(const QString& server) {
+    return server.contains(QStringLiteral("://")) ? server : QStringLiteral("smtp://") + server;
+}
+
 QByteArray ServerUrl(const QString& server) {
-    return (server.contains(QStringLiteral("://")) ? server : QStringLiteral("smtp://") + server)
-        .toUtf8();
+    return ServerAddress(server).toUtf8();
+}
+
+// "host:port" as the user would recognise it; the settings' text when it is
+// no address at all.
+QString ServerName(const QString& server) {
+    const QUrl url(ServerAddress(server));
+    if (!url.isValid() || url.host().isEmpty())
+        return server;
+    return url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host();
 }
 
 } // namespace
@@ -77,15 +90,16 @@ ReportMail ComposeReport(const ReportSettings& settings, const QString& memoText
             ReportHtml(memoText), picture};
 }
 
-QString SendReportMail(const ReportSettings& settings, const ReportMail& mail,
-                       const std::atomic<bool>* givenUp) {
+std::optional<ReportFailure> SendReportMail(const ReportSettings& settings, const ReportMail& mail,
+                                            const std::atomic<bool>* givenUp) {
     const net::CurlLibrary& library = net::Curl();
     const CurlApi* api = library.api();
     if (api == nullptr)
-        return QStringLiteral("问题报告没有发出：%1").arg(QString::fromStdString(library.error()));
+        return ReportFailure{ReportFailureKind::NoMailLibrary,
+                             QString::fromStdString(library.error())};
     Easy easy(api->easy_init(), EasyFree{api});
     if (!easy)
-        return QStringLiteral("无法初始化邮件发送。");
+        return ReportFailure{ReportFailureKind::Other, QStringLiteral("curl_easy_init failed")};
     CURL* curl = easy.get();
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -111,8 +125,10 @@ QString SendReportMail(const ReportSettings& settings, const ReportMail& mail,
     const QByteArray picture = mail.Picture.toUtf8();
     if (!picture.isEmpty()) {
         curl_mimepart* attachment = api->mime_addpart(mime.get());
-        if (api->mime_filedata(attachment, picture.constData()) != CURLE_OK)
-            return QStringLiteral("无法附上图片“%1”。").arg(mail.Picture);
+        if (const CURLcode code = api->mime_filedata(attachment, picture.constData());
+            code != CURLE_OK)
+            return ReportFailure{ReportFailureKind::PictureUnreadable,
+                                 QString::fromUtf8(api->easy_strerror(code))};
         api->mime_encoder(attachment, "base64");
     }
 
@@ -134,10 +150,107 @@ QString SendReportMail(const ReportSettings& settings, const ReportMail& mail,
 
     const CURLcode result = api->easy_perform(curl);
     if (result == CURLE_OK)
-        return {};
-    const QString detail =
-        QString::fromUtf8(errorText[0] != '\0' ? errorText : api->easy_strerror(result));
-    return QStringLiteral("问题报告没有发出：%1").arg(detail.trimmed());
+        return std::nullopt;
+    const QString text =
+        QString::fromUtf8(errorText[0] != '\0' ? errorText : api->easy_strerror(result)).trimmed();
+    return ReportFailure{ClassifyCurlFailure(result, text),
+                         QStringLiteral("%1 (curl %2)").arg(text).arg(static_cast<int>(result))};
+}
+
+ReportFailureKind ClassifyCurlFailure(int curlCode, const QString& errorText) {
+    switch (curlCode) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return ReportFailureKind::BadServerAddress;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return ReportFailureKind::HostNotFound;
+    case CURLE_COULDNT_CONNECT:
+        return ReportFailureKind::CannotConnect;
+    case CURLE_OPERATION_TIMEDOUT:
+        return ReportFailureKind::TimedOut;
+    case CURLE_LOGIN_DENIED:
+    case CURLE_AUTH_ERROR:
+        return ReportFailureKind::LoginDenied;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CLIENTCERT:
+        return ReportFailureKind::Tls;
+    case CURLE_READ_ERROR:
+    case CURLE_FILE_COULDNT_READ_FILE:
+        return ReportFailureKind::PictureUnreadable;
+    case CURLE_WEIRD_SERVER_REPLY:
+        return ReportFailureKind::NotAMailServer;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        // libcurl reports the server's refusal of an address as a send error
+        // whose text names the command.
+        if (errorText.startsWith(QLatin1String("RCPT failed")))
+            return ReportFailureKind::RecipientRejected;
+        if (errorText.startsWith(QLatin1String("MAIL failed")))
+            return ReportFailureKind::SenderRejected;
+        return ReportFailureKind::ConnectionLost;
+    default:
+        return ReportFailureKind::Other;
+    }
+}
+
+QString FailureMessage(const ReportFailure& failure, const ReportSettings& settings,
+                       const QString& picture) {
+    const QString server = ServerName(settings.Server);
+    switch (failure.kind) {
+    case ReportFailureKind::NoMailLibrary:
+        return QStringLiteral("本机缺少发送邮件所需的 libcurl 库，问题报告无法发出。"
+                              "请安装 libcurl4 后再试。");
+    case ReportFailureKind::PictureUnreadable:
+        return QStringLiteral("无法读取附加的图片“%1”。请移除它或另选一张，然后再提交。")
+            .arg(picture);
+    case ReportFailureKind::BadServerAddress:
+        return QStringLiteral("设置中的邮件服务器地址“%1”无法使用。请检查 [report] 中的 server。")
+            .arg(settings.Server);
+    case ReportFailureKind::HostNotFound:
+        return QStringLiteral("找不到邮件服务器 %1。请检查网络连接和 [report] 中的 server。")
+            .arg(server);
+    case ReportFailureKind::CannotConnect:
+        return QStringLiteral("无法连接到邮件服务器 %1。请检查网络连接，或稍后再试。").arg(server);
+    case ReportFailureKind::TimedOut:
+        return QStringLiteral("邮件服务器 %1 长时间没有回应。请检查网络连接，或稍后再试。")
+            .arg(server);
+    case ReportFailureKind::Tls:
+        return QStringLiteral("无法与邮件服务器 %1 建立安全连接：证书无法验证或加密协商失败。"
+                              "请检查 server 是否写对，或请管理员检查服务器的证书。")
+            .arg(server);
+    case ReportFailureKind::LoginDenied:
+        return QStringLiteral("邮件服务器拒绝登录。请检查 [report] 中的 account 和 password。");
+    case ReportFailureKind::SenderRejected:
+        return QStringLiteral("邮件服务器不接受发件人 %1。请检查 [report] 中的 account。")
+            .arg(settings.Account);
+    case ReportFailureKind::RecipientRejected:
+        return QStringLiteral("邮件服务器不接受收件人 %1。请检查 [report] 中的 recipient。")
+            .arg(settings.Recipient);
+    case ReportFailureKind::NotAMailServer:
+        return QStringLiteral("邮件服务器 %1 拒绝了这封邮件，或它的回答无法识别。请稍后再试；"
+                              "如果总是这样，请检查 [report] 中的 server 和端口。")
+            .arg(server);
+    case ReportFailureKind::ConnectionLost:
+        return QStringLiteral("与邮件服务器 %1 的连接中断了。请稍后再试。").arg(server);
+    case ReportFailureKind::Other:
+        break;
+    }
+    return QStringLiteral("问题报告没有发出。请稍后再试。");
 }
 
 } // namespace lanmo::feedback

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <atomic>
+#include <optional>
 
 namespace lanmo::feedback {
 
@@ -27,12 +28,43 @@ QString ReportHtml(const QString& memoText);
 ReportMail ComposeReport(const ReportSettings& settings, const QString& memoText,
                          const QString& picture, const QDateTime& now);
 
+// Why a report did not go out, in the classes the user can act on.
+enum class ReportFailureKind {
+    NoMailLibrary,     // libcurl cannot be loaded
+    PictureUnreadable, // the attached file cannot be read
+    BadServerAddress,  // the settings' server is no SMTP address
+    HostNotFound,
+    CannotConnect,
+    TimedOut,
+    Tls,
+    LoginDenied,
+    SenderRejected,
+    RecipientRejected,
+    NotAMailServer, // a reply that is no SMTP
+    ConnectionLost,
+    Other,
+};
+
+struct ReportFailure {
+    ReportFailureKind kind = ReportFailureKind::Other;
+    // The transport's own words, for the technical detail line; never the
+    // password.
+    QString detail;
+};
+
+// The class of a libcurl failure, from its code and its error text (which
+// tells a refused recipient from a refused sender).
+ReportFailureKind ClassifyCurlFailure(int curlCode, const QString& errorText);
+
+// What happened and what the user can do about it, in Chinese.
+QString FailureMessage(const ReportFailure& failure, const ReportSettings& settings,
+                       const QString& picture);
+
 // Sends over SMTP, upgrading to TLS whenever the server offers STARTTLS, and
 // logs in with the account when the server asks for it. Blocks: call it off
-// the user-interface thread. Returns the empty string on success, otherwise
-// a message for the user (it never contains the password). Once `givenUp`
+// the user-interface thread. Returns nothing on success. Once `givenUp`
 // turns true the transfer ends within about a second, as a failure.
-QString SendReportMail(const ReportSettings& settings, const ReportMail& mail,
-                       const std::atomic<bool>* givenUp = nullptr);
+std::optional<ReportFailure> SendReportMail(const ReportSettings& settings, const ReportMail& mail,
+                                            const std::atomic<bool>* givenUp = nullptr);
 
 } // namespace lanmo::feedback

@@ -33,10 +33,14 @@ TEST(WithoutCurl, AProblemReportIsNotSentAndTheUserIsToldWhy) {
     const feedback::ReportSettings settings{
         QStringLiteral("smtp://127.0.0.1:9"), QStringLiteral("reports@lanmo.example"),
         QStringLiteral("pw"), QStringLiteral("makers@lanmo.example")};
-    const QString error = feedback::SendReportMail(
+    const auto failure = feedback::SendReportMail(
         settings, feedback::ComposeReport(settings, QStringLiteral("memo"), {}, {}));
-    EXPECT_TRUE(error.contains(QStringLiteral("libcurl could not be loaded")))
-        << error.toStdString();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->kind, feedback::ReportFailureKind::NoMailLibrary);
+    EXPECT_TRUE(failure->detail.contains(QStringLiteral("libcurl could not be loaded")))
+        << failure->detail.toStdString();
+    EXPECT_TRUE(
+        feedback::FailureMessage(*failure, settings, {}).contains(QStringLiteral("libcurl4")));
 }
 
 TEST(WithoutCurl, AnUpdateCheckEndsAsAFailedCheck) {

@@ -1,6 +1,7 @@
 #include "feedback/alert_placement.h"
 #include "feedback/form_alert.h"
 #include "feedback/show_alert.h"
+#include "feedback/window_placement.h"
 #include "wait_until.h"
 
 #include <QApplication>
@@ -254,6 +255,71 @@ TEST(AlertPlacement, RightEndOfTheTaskbarOnEverySide) {
         else
             EXPECT_EQ(grown.bottom(), c.place.bottom());
     }
+}
+
+// Wherever the user has dragged the panel on a 1280 × 800 screen with a
+// 40-pixel taskbar at the bottom, a dialog or a notice finds room beside it:
+// inside the available area and clear of the panel.
+TEST(Placement, DialogsAndNoticesKeepClearOfThePanel) {
+    const QRect available(0, 0, 1280, 760);
+    const QSize panel(356, 237);
+    const struct {
+        const char* name;
+        QPoint panelAt;
+    } cases[] = {
+        {"where it starts", {791, 400}},
+        {"bottom right", {924, 523}},
+        {"top left", {0, 0}},
+        {"bottom left", {0, 523}},
+        {"top right", {924, 0}},
+        {"left middle", {0, 280}},
+        {"partly off the right", {1100, 300}},
+    };
+    const QSize dialog(530, 392); // the report dialog with a frame
+    const QSize notice(324, 120); // a notice with its frame
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect avoid(c.panelAt, panel);
+        const QRect beside = PlaceBeside(avoid, dialog, available);
+        EXPECT_EQ(beside.size(), dialog);
+        EXPECT_TRUE(available.contains(beside));
+        EXPECT_FALSE(beside.intersects(avoid));
+
+        for (const int stack : {0, 130}) {
+            const QRect preferred = AlertPlace(QRect(0, 0, 1280, 800), available, notice, stack);
+            const QRect moved = MoveClearOf(preferred, avoid, available);
+            EXPECT_TRUE(available.contains(moved));
+            EXPECT_FALSE(moved.intersects(avoid));
+            if (!preferred.intersects(avoid))
+                EXPECT_EQ(moved, preferred) << "a notice clear of the panel stays at the taskbar";
+        }
+    }
+    // Without a panel on screen a dialog is centred.
+    EXPECT_EQ(PlaceBeside(QRect(), QSize(200, 100), available).center(), available.center());
+    // No room anywhere: the least overlap, still on the screen.
+    const QRect huge = PlaceBeside(QRect(400, 300, 356, 237), QSize(1200, 700), available);
+    EXPECT_TRUE(available.contains(huge));
+}
+
+TEST_F(Alert, ANoticeGoesBesideThePanelNotOverIt) {
+    // The panel, dragged to where notices pop up.
+    QWidget panel(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    panel.setFixedSize(356, 237);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    panel.move(available.right() + 1 - 356, available.bottom() + 1 - 237);
+    panel.show();
+    SetPanelWindow(&panel);
+    TFormAlert* alert =
+        ShowOne(QStringLiteral("没有发现新的版本，\r\n您目前使用的已经是最新版本。"),
+                AlertKind::Information);
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return alert->phase() == TFormAlert::Phase::Shown; }, 5000));
+    EXPECT_FALSE(alert->frameGeometry().intersects(panel.frameGeometry()))
+        << alert->frameGeometry().x() << "," << alert->frameGeometry().y() << " "
+        << alert->frameGeometry().width() << "x" << alert->frameGeometry().height() << " panel "
+        << panel.frameGeometry().x() << "," << panel.frameGeometry().y();
+    EXPECT_TRUE(available.contains(alert->frameGeometry()));
+    SetPanelWindow(nullptr);
 }
 
 } // namespace

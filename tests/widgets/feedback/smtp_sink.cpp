@@ -23,6 +23,8 @@ SmtpSink::SmtpSink(const Options& options) {
     }
     if (!options.login.isEmpty())
         arguments << "--auth" << options.login << options.password;
+    if (!options.rejectedRecipient.isEmpty())
+        arguments << "--reject-rcpt" << options.rejectedRecipient;
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!process_.waitForStarted(10000))

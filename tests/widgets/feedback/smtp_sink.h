@@ -18,6 +18,8 @@ public:
         // Demand a login with exactly these, when not empty.
         QString login;
         QString password;
+        // Refuse this recipient as an unknown mailbox, when not empty.
+        QString rejectedRecipient;
     };
     SmtpSink() : SmtpSink(Options{}) {}
     explicit SmtpSink(const Options& options);

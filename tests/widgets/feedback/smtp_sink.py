@@ -4,7 +4,8 @@ it received, parsed, as one JSON file per message into the given folder.
 Prints "port N" once it listens; stops when its standard input closes.
 Options after the folder:
   --tls CERT KEY      offer STARTTLS and take no mail without it
-  --auth USER PASS    demand a login (also in the clear) with exactly these"""
+  --auth USER PASS    demand a login (also in the clear) with exactly these
+  --reject-rcpt ADDR  refuse this recipient as an unknown mailbox"""
 import base64
 import email
 import json
@@ -19,9 +20,16 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 
 
 class Sink:
-    def __init__(self, folder):
+    def __init__(self, folder, rejected=None):
         self.folder = folder
         self.count = 0
+        self.rejected = rejected
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address == self.rejected:
+            return "550 5.1.1 <%s>: Recipient address rejected: User unknown" % address
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         message = email.message_from_bytes(envelope.content, policy=policy.default)
@@ -66,6 +74,7 @@ def free_port():
 def main():
     folder, options = sys.argv[1], sys.argv[2:]
     parameters = {}
+    rejected = None
     while options:
         if options[0] == "--tls":
             context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
@@ -78,8 +87,12 @@ def main():
                 return AuthResult(success=data == expected, handled=False)
 
             parameters.update(authenticator=check, auth_required=True, auth_require_tls=False)
+        elif options[0] == "--reject-rcpt":
+            rejected = options[1]
+            options = options[2:]
+            continue
         options = options[3:]
-    controller = Controller(Sink(folder), hostname="127.0.0.1", port=free_port(), **parameters)
+    controller = Controller(Sink(folder, rejected), hostname="127.0.0.1", port=free_port(), **parameters)
     controller.start()
     print("port %d" % controller.port, flush=True)
     sys.stdin.read()
