@@ -2,6 +2,7 @@
 
 #include "build_config.h"
 #include "endpoint/http_server_module.h"
+#include "feedback/window_placement.h"
 #include "panel/ime_form.h"
 #include "platform/system_services.h"
 #include "platform/text_output.h"
@@ -52,6 +53,9 @@ void Application::Build() {
                                    form->close();
                                    QCoreApplication::quit();
                                }});
+    feedback::SetPanelWindow(form);
+    QObject::connect(form, &panel::TIMEForm::menuRequested, form,
+                     [module = module_.get()](QPoint at) { module->PopupMenuAt(at); });
     QObject::connect(form, &panel::TIMEForm::helpRequested, form,
                      [module = module_.get()] { module->OpenHelp(); });
     QObject::connect(form, &panel::TIMEForm::searchRequested, form, [module = module_.get()] {

@@ -4,6 +4,7 @@
 #include "endpoint/http_server_module.h"
 #include "feedback/form_bugreport.h"
 #include "feedback/show_alert.h"
+#include "feedback/window_placement.h"
 #include "platform/system_services.h"
 #include "shell/help_page.h"
 #include "shell/image_list.h"
@@ -20,7 +21,8 @@ namespace lanmo::shell {
 
 TDataModuleIME::TDataModuleIME(endpoint::TDataModuleHTTPServer& httpServer,
                                platform::SystemServices& system,
-                               platform::WindowSystem& windowSystem, Trace trace)
+                               platform::WindowSystem& windowSystem, Trace trace,
+                               const QString& updateInfoUrl)
     : httpServer_(httpServer), system_(system), windowSystem_(windowSystem),
       trace_(std::move(trace)), images_(std::make_unique<ImageList16>()) {
     tray_ = std::make_unique<TrayMenu>(*images_, TrayMenu::Commands{
@@ -32,18 +34,21 @@ TDataModuleIME::TDataModuleIME(endpoint::TDataModuleHTTPServer& httpServer,
                                                      [this] { mTrayExitClick(); },
                                                  });
     if (!QSystemTrayIcon::isSystemTrayAvailable())
-        feedback::ShowAlert(QStringLiteral("桌面没有系统托盘，岚墨输入法的托盘菜单无法显示；\r\n"
-                                           "面板的关闭按钮只会把它隐藏。"),
-                            feedback::AlertKind::Information, QString(), QString());
+        feedback::ShowAlert(NoTrayMessage(), feedback::AlertKind::Information, QString(),
+                            QString());
     upgrader_ = std::make_unique<UpdateCheck>(
-        QString::fromUtf8(config::kUpdateServer) + QString::fromLatin1(kInfoFilePath),
+        updateInfoUrl.isEmpty()
+            ? QString::fromUtf8(config::kUpdateServer) + QString::fromLatin1(kInfoFilePath)
+            : updateInfoUrl,
         UpdateCheck::Handlers{
             [](const UpdateInfo& info) {
-                return QMessageBox::question(
-                           nullptr, QStringLiteral("岚墨输入法"),
-                           QStringLiteral("发现新的版本（%1）。\n是否打开下载页面？")
-                               .arg(info.date.toString(QStringLiteral("yyyy-MM-dd")))) ==
-                       QMessageBox::Yes;
+                // Beside the panel and above it, not under it.
+                QMessageBox box(QMessageBox::Question, QStringLiteral("岚墨输入法"),
+                                QStringLiteral("发现新的版本（%1）。\n是否打开下载页面？")
+                                    .arg(info.date.toString(QStringLiteral("yyyy-MM-dd"))),
+                                QMessageBox::Yes | QMessageBox::No, feedback::PanelWindow());
+                feedback::KeepBesidePanel(&box);
+                return box.exec() == QMessageBox::Yes;
             },
             [this](const QString& url) { OpenInShell(url); },
             [](const QString& message, bool failed) {
@@ -52,7 +57,13 @@ TDataModuleIME::TDataModuleIME(endpoint::TDataModuleHTTPServer& httpServer,
                                            : feedback::AlertKind::Information,
                                     QString(), QString());
             },
+            [] {
+                feedback::ShowAlert(UpdateCheck::StillCheckingMessage(),
+                                    feedback::AlertKind::Information, QString(), QString());
+            },
         });
+    QObject::connect(upgrader_.get(), &UpdateCheck::runningChanged, tray_.get(),
+                     [tray = tray_.get()](bool running) { tray->SetUpdateCheckRunning(running); });
     if (trace_)
         trace_("DataModuleIME created");
 }
@@ -113,8 +124,19 @@ void TDataModuleIME::mShowHomePageClick() {
     OpenInShell(QString::fromUtf8(config::kHomePageUrl));
 }
 
+QString TDataModuleIME::NoTrayMessage() {
+    return QStringLiteral("桌面没有系统托盘。托盘菜单的各项（显示主窗口、检查更新、问题建议、"
+                          "退出等）可在面板的标题栏上单击右键打开。\r\n"
+                          "面板隐藏后，再次启动岚墨输入法即可让它重新出现。");
+}
+
+void TDataModuleIME::PopupMenuAt(QPoint globalPosition) {
+    tray_->PopupAt(globalPosition);
+}
+
 void TDataModuleIME::mBugreportClick() {
-    feedback::TFormBugreport report;
+    // Transient for the panel, so it stays above it.
+    feedback::TFormBugreport report(feedback::PanelWindow());
     report.exec();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/window_system.h"
 #include "shell/load_state.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -38,8 +39,10 @@ using Trace = std::function<void(std::string_view step)>;
 // LoadState, UIThreadId) and, with its own issue, the tray icon.
 class TDataModuleIME {
 public:
+    // An empty updateInfoUrl checks the build's update server.
     TDataModuleIME(endpoint::TDataModuleHTTPServer& httpServer, platform::SystemServices& system,
-                   platform::WindowSystem& windowSystem, Trace trace = {});
+                   platform::WindowSystem& windowSystem, Trace trace = {},
+                   const QString& updateInfoUrl = {});
     ~TDataModuleIME();
     TDataModuleIME(const TDataModuleIME&) = delete;
     TDataModuleIME& operator=(const TDataModuleIME&) = delete;
@@ -55,6 +58,11 @@ public:
     // private folder, opened in the browser.
     void OpenHelp();
     void OpenInShell(const QString& target);
+
+    // The tray menu, opened from the panel's head.
+    void PopupMenuAt(QPoint globalPosition);
+    // The notice on a desktop without a tray: where the menu is instead.
+    static QString NoTrayMessage();
 
     // Tray menu handlers.
     void TrayIconIMEClick();

@@ -1,5 +1,8 @@
 #include "shell/error_box.h"
 
+#include "feedback/window_placement.h"
+#include "shell/qt_translations.h"
+
 #include <QMessageBox>
 
 #include <exception>
@@ -7,13 +10,17 @@
 namespace lanmo::shell {
 
 void ShowErrorBox(const QString& message) {
-    QMessageBox::critical(nullptr, QStringLiteral("岚墨输入法"), message);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("岚墨输入法"), message, QMessageBox::Ok,
+                    feedback::PanelWindow());
+    feedback::KeepBesidePanel(&box);
+    box.exec();
 }
 
 LanmoApplication::LanmoApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("lanmo"));
     setOrganizationName(QStringLiteral("lanmo"));
     setApplicationDisplayName(QStringLiteral("岚墨输入法"));
+    InstallQtTranslations(*this);
 }
 
 bool LanmoApplication::notify(QObject* receiver, QEvent* event) {

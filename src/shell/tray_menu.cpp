@@ -51,6 +51,16 @@ TrayMenu::~TrayMenu() {
     tray_->hide();
 }
 
+void TrayMenu::PopupAt(QPoint globalPosition) {
+    menu_->popup(globalPosition);
+}
+
+void TrayMenu::SetUpdateCheckRunning(bool running) {
+    QAction* check = item("mSoft_Upgrader");
+    check->setText(running ? QStringLiteral("正在检查更新…") : QStringLiteral("检查更新"));
+    check->setEnabled(!running);
+}
+
 QAction* TrayMenu::item(const char* name) const {
     return menu_->findChild<QAction*>(QString::fromLatin1(name), Qt::FindChildrenRecursively);
 }

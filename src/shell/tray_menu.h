@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 
 #include <functional>
 #include <memory>
@@ -13,7 +14,9 @@ namespace lanmo::shell {
 
 class ImageList16;
 
-// TrayIconIME with PopupMenuTrayIconIME: the program's commands.
+// TrayIconIME with PopupMenuTrayIconIME: the program's commands. The panel
+// opens the very same menu, so that its items exist on desktops without a
+// tray too.
 class TrayMenu : public QObject {
     Q_OBJECT
 
@@ -33,6 +36,11 @@ public:
     QMenu* PopupMenuTrayIconIME() const { return menu_.get(); }
     QSystemTrayIcon* TrayIconIME() const { return tray_; }
     QAction* item(const char* name) const;
+
+    // The menu at a point of the screen, as the panel's head opens it.
+    void PopupAt(QPoint globalPosition);
+    // "检查更新" reads "正在检查更新…" and is disabled while a check runs.
+    void SetUpdateCheckRunning(bool running);
 
 private:
     Commands commands_;

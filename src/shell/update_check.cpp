@@ -56,7 +56,14 @@ Fetched fetch(const QByteArray& url, const std::atomic<bool>& givenUp) {
 
 UpdateCheck::UpdateCheck(QString infoFileUrl, Handlers handlers, QObject* parent)
     : QObject(parent), infoFileUrl_(std::move(infoFileUrl)), handlers_(std::move(handlers)),
-      self_(std::make_shared<UpdateCheck*>(this)) {}
+      self_(std::make_shared<UpdateCheck*>(this)) {
+    stillChecking_.setSingleShot(true);
+    stillChecking_.setInterval(kStillCheckingMs);
+    connect(&stillChecking_, &QTimer::timeout, this, [this] {
+        if (running_ && handlers_.stillChecking)
+            handlers_.stillChecking();
+    });
+}
 
 UpdateCheck::~UpdateCheck() {
     *self_ = nullptr;
@@ -67,10 +74,19 @@ QString UpdateCheck::NoNewVersionMessage() {
     return QStringLiteral("没有发现新的版本，\r\n您目前使用的已经是最新版本。");
 }
 
+QString UpdateCheck::StillCheckingMessage() {
+    return QStringLiteral("正在检查更新，请稍候…\r\n检查结束后会告诉您结果。");
+}
+
 void UpdateCheck::Start() {
-    if (running_)
+    if (running_) {
+        if (handlers_.stillChecking)
+            handlers_.stillChecking();
         return;
+    }
     running_ = true;
+    stillChecking_.start();
+    emit runningChanged(true);
     QThreadPool::globalInstance()->start(
         [url = infoFileUrl_.toUtf8(), self = self_, givenUp = givenUp_] {
             const Fetched result = fetch(url, *givenUp);
@@ -87,6 +103,8 @@ void UpdateCheck::Start() {
 
 void UpdateCheck::Finish(int httpStatus, const QByteArray& body, const QString& error) {
     running_ = false;
+    stillChecking_.stop();
+    emit runningChanged(false);
     if (!error.isEmpty() || httpStatus != 200) {
         handlers_.notify(QStringLiteral("检查更新失败：无法取得更新信息，\r\n请稍后再试。"), true);
     } else if (const auto info = ParseUpdateInfo(body); !info) {

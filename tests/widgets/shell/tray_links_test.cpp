@@ -1,10 +1,14 @@
 #include "build_config.h"
 #include "endpoint/http_server_module.h"
+#include "feedback/form_alert.h"
+#include "panel/ime_form.h"
 #include "platform/linux/linux_system_services.h"
 #include "platform/simulated/simulated_window_system.h"
+#include "shell/application.h"
 #include "shell/data_module_ime.h"
 #include "shell/help_page.h"
 #include "shell/image_list.h"
+#include "shell/qt_translations.h"
 #include "shell/tray_menu.h"
 #include "shell/update_check.h"
 
@@ -13,12 +17,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +268,126 @@ TEST(DataModuleIME, LinksOpenThroughTheDesktop) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QString::fromUtf8(config::kHomePageUrl));
     EXPECT_EQ(lines[1], QDir(bin.path()).filePath("lanmo/help.htm"));
+}
+
+// Qt's own buttons speak the user's language where Qt has it, and the
+// program's Chinese everywhere else.
+TEST(QtTranslations, TheSystemsLanguageElseSimplifiedChinese) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    ASSERT_TRUE(QFile::exists(QDir(folder).filePath("qtbase_zh_CN.qm")))
+        << "qt6-translations-l10n is missing";
+    const struct {
+        QStringList languages;
+        const char* catalogue;
+        const char16_t* yes;
+    } cases[] = {
+        {{"de-DE"}, "qtbase_de.qm", u"&Ja"},       {{"zh-TW"}, "qtbase_zh_TW.qm", u"是(&Y)"},
+        {{"en-US"}, "qtbase_zh_CN.qm", u"是(&Y)"}, {{"C"}, "qtbase_zh_CN.qm", u"是(&Y)"},
+        {{}, "qtbase_zh_CN.qm", u"是(&Y)"},        {{"en-GB", "fr-FR"}, "qtbase_fr.qm", u"&Oui"},
+        {{"tlh"}, "qtbase_zh_CN.qm", u"是(&Y)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.languages.join(',').toStdString());
+        EXPECT_EQ(shell::InstallQtTranslations(*qApp, c.languages, folder), c.catalogue);
+        QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QString::fromUtf16(c.yes));
+    }
+    shell::InstallQtTranslations(*qApp, {}, QStringLiteral("/nonexistent"));
+    QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "&Yes") << "the earlier catalogue was removed";
+}
+
+QStringList OpenNotices() {
+    QStringList texts;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* alert = qobject_cast<feedback::TFormAlert*>(widget); alert && alert->isVisible())
+            texts << alert->Label1->text();
+    }
+    return texts;
+}
+
+// Against a server that takes the connection and never answers, the user
+// sees the check under way in the menu and in a notice, and a second
+// request is answered too.
+TEST(UpdateCheck, AStalledCheckShowsThatItRuns) {
+    QTcpServer stalled;
+    ASSERT_TRUE(stalled.listen(QHostAddress::LocalHost, 0));
+    QTemporaryDir home;
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    endpoint::TDataModuleHTTPServer http;
+    platform::LinuxSystemServicesOptions options;
+    options.dataHome = std::filesystem::path(home.filePath("data").toStdString());
+    options.configHome = std::filesystem::path(home.filePath("config").toStdString());
+    platform::LinuxSystemServices system(options);
+    platform::simulated::SimulatedWindowSystem windows(1);
+    shell::TDataModuleIME module(
+        http, system, windows, {},
+        QStringLiteral("http://127.0.0.1:%1/soft/im/download/info.txt").arg(stalled.serverPort()));
+    QAction* item = module.Tray()->item("mSoft_Upgrader");
+    for (QWidget* widget : QApplication::topLevelWidgets()) // the no-tray notice
+        delete qobject_cast<feedback::TFormAlert*>(widget);
+
+    item->trigger();
+    EXPECT_EQ(item->text(), "正在检查更新…");
+    EXPECT_FALSE(item->isEnabled());
+    QTest::qWait(shell::UpdateCheck::kStillCheckingMs / 2);
+    EXPECT_TRUE(OpenNotices().isEmpty()) << "a quick check stays quiet";
+    ASSERT_TRUE(QTest::qWaitFor([] { return !OpenNotices().isEmpty(); }, 5000));
+    EXPECT_EQ(OpenNotices(), QStringList{"正在检查更新，请稍候…\n检查结束后会告诉您结果。\n"});
+    module.mSoft_UpgraderClick(); // asked again while it runs
+    EXPECT_EQ(OpenNotices().size(), 2);
+
+    // The server gives up: the item is back, and the failure is told.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stalled.hasPendingConnections(); }, 5000));
+    delete stalled.nextPendingConnection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item->isEnabled(); }, 20000));
+    EXPECT_EQ(item->text(), "检查更新");
+    EXPECT_TRUE(OpenNotices().last().startsWith("检查更新失败"));
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        delete qobject_cast<feedback::TFormAlert*>(widget);
+}
+
+// The panel's head opens the tray's own menu on a right click that does not
+// move; a right drag still only moves the panel.
+TEST(PanelMenu, ARightClickOnTheHeadOpensTheTrayMenu) {
+    QTemporaryDir home;
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    platform::LinuxSystemServicesOptions options;
+    options.dataHome = std::filesystem::path(home.filePath("data").toStdString());
+    options.configHome = std::filesystem::path(home.filePath("config").toStdString());
+    shell::ApplicationParts parts;
+    parts.system = std::make_unique<platform::LinuxSystemServices>(options);
+    parts.windowSystem = std::make_unique<platform::simulated::SimulatedWindowSystem>(3);
+    parts.package = {home.filePath("none.7z"), QStringLiteral("pw"), {}};
+    parts.reportError = [](const QString&) {};
+    shell::Application app(std::move(parts));
+    app.Build();
+    panel::TIMEForm* form = app.IMEForm();
+    form->show();
+    QMenu* menu = app.DataModuleIME()->Tray()->PopupMenuTrayIconIME();
+
+    for (QWidget* surface : {form->PanelHead(), static_cast<QWidget*>(form->ButtonLogo())}) {
+        SCOPED_TRACE(surface->objectName().toStdString());
+        const QPoint at = surface == form->PanelHead() ? QPoint(150, 10) : QPoint(30, 10);
+        QTest::mousePress(surface, Qt::RightButton, {}, at);
+        QTest::mouseRelease(surface, Qt::RightButton, {}, at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+        EXPECT_LE((menu->pos() - surface->mapToGlobal(at)).manhattanLength(), 2);
+        menu->hide();
+
+        const QPoint before = form->pos();
+        QTest::mousePress(surface, Qt::RightButton, {}, at);
+        QTest::mouseMove(surface, at + QPoint(30, 20));
+        QTest::mouseRelease(surface, Qt::RightButton, {}, at + QPoint(30, 20));
+        QTest::qWait(100);
+        EXPECT_FALSE(menu->isVisible()) << "a drag opens no menu";
+        EXPECT_EQ(form->pos(), before + QPoint(30, 20));
+        form->move(before);
+    }
+    // Its 退出 closes the panel.
+    menu->popup(QPoint(10, 10));
+    app.DataModuleIME()->Tray()->item("mTrayExit")->trigger();
+    EXPECT_FALSE(form->isVisible());
 }
 
 } // namespace

@@ -1,0 +1,52 @@
+#include "shell/qt_translations.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+
+namespace lanmo::shell {
+namespace {
+
+const QString kTranslatorName = QStringLiteral("QtOwnWords");
+
+} // namespace
+
+QString InstallQtTranslations(QCoreApplication& app, const QStringList& uiLanguages,
+                              const QString& folder) {
+    for (QTranslator* earlier : app.findChildren<QTranslator*>(kTranslatorName)) {
+        QCoreApplication::removeTranslator(earlier);
+        delete earlier;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    bool loaded = false;
+    for (const QString& name : uiLanguages) {
+        const QLocale locale(name);
+        if (locale.language() == QLocale::C || locale.language() == QLocale::English ||
+            locale.language() == QLocale::AnyLanguage)
+            continue;
+        // By file name: loading by QLocale would also try the locale's other
+        // UI languages, which for most end in English. "qtbase_de_AT" falls
+        // back to "qtbase_de".
+        if ((loaded = translator->load(QStringLiteral("qtbase_") + locale.name(), folder)))
+            break;
+    }
+    if (!loaded)
+        loaded = translator->load(QStringLiteral("qtbase_zh_CN"), folder);
+    if (!loaded)
+        return {};
+    translator->setObjectName(kTranslatorName);
+    translator->setParent(&app);
+    QCoreApplication::installTranslator(translator.get());
+    return QFileInfo(translator.release()->filePath()).fileName();
+}
+
+QString InstallQtTranslations(QCoreApplication& app) {
+    return InstallQtTranslations(app, QLocale::system().uiLanguages(),
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+} // namespace lanmo::shell
