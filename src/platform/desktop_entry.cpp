@@ -60,6 +60,27 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
+// Characters that make an Exec argument need double quotes.
+constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
+
+bool IsValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
 bool IsGroupHeader(std::string_view line) {
     line = Trim(line);
     return !line.empty() && line.front() == '[';
@@ -76,17 +97,33 @@ bool IsValidUrlScheme(std::string_view scheme) {
     return true;
 }
 
-std::string QuoteExecArgument(std::string_view argument) {
-    std::string quoted = "\"";
-    for (const char c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
-        if (c == '%')
-            quoted += '%'; // a lone % would start a field code
-        quoted += c;
+bool IsPlainExecPath(std::string_view path) {
+    if (path.empty() || path.front() != '/' || !IsValidUtf8(path))
+        return false;
+    for (const char c : path) {
+        const bool safe = IsAsciiLetter(c) || IsAsciiDigit(c) ||
+                          static_cast<unsigned char>(c) >= 0x80 ||
+                          std::string_view("/._-+,:@=").find(c) != std::string_view::npos;
+        if (!safe)
+            return false;
     }
-    quoted += '"';
-    return quoted;
+    return true;
+}
+
+std::string ExecArgument(std::string_view argument) {
+    const bool quoted =
+        argument.empty() || argument.find_first_of(kReserved) != std::string_view::npos;
+    std::string out = quoted ? "\"" : "";
+    for (const char c : argument) {
+        if (quoted && (c == '"' || c == '`' || c == '$' || c == '\\'))
+            out += '\\';
+        if (c == '%')
+            out += '%'; // a lone % would start a field code
+        out += c;
+    }
+    if (quoted)
+        out += '"';
+    return out;
 }
 
 std::string UrlHandlerDesktopEntry(std::string_view scheme, std::string_view executable,
@@ -95,7 +132,7 @@ std::string UrlHandlerDesktopEntry(std::string_view scheme, std::string_view exe
                         "Type=Application\n"
                         "Version=1.0\n";
     entry += "Name=" + EscapeValue(name) + "\n";
-    entry += "Exec=" + EscapeValue(QuoteExecArgument(executable)) + "\n";
+    entry += "Exec=" + EscapeValue(ExecArgument(executable)) + "\n";
     entry += "MimeType=x-scheme-handler/" + std::string(scheme) + ";\n";
     entry += "NoDisplay=true\n"
              "Terminal=false\n";

@@ -12,9 +12,19 @@ namespace lanmo::platform {
 // RFC 3986: a letter, then letters, digits, "+", "-" or ".".
 bool IsValidUrlScheme(std::string_view scheme);
 
-// One Exec argument, quoted and escaped so that the desktop runs exactly this
-// path whatever characters it holds.
-std::string QuoteExecArgument(std::string_view argument);
+// One Exec argument as a desktop entry writes it: double-quoted only when it
+// holds a reserved character (space, quote, backslash, $, ...), with ", `, $
+// and \ escaped inside the quotes, and every % doubled. The string escapes
+// of the value come on top (UrlHandlerDesktopEntry).
+std::string ExecArgument(std::string_view argument);
+
+// Whether an absolute path can stand bare as Exec's program for every
+// opener: letters, digits, non-ASCII UTF-8 and / . _ - + , : @ = only.
+// xdg-open 1.1.3 without a desktop takes Exec's first blank-separated word
+// and runs `which` on it unquoted, so it cannot run a quoted or escaped
+// path, nor one with blanks or glob characters; GLib checks the program
+// before it expands %%, so no program path with a % passes there.
+bool IsPlainExecPath(std::string_view path);
 
 // A desktop entry that starts the executable, without the link's address.
 std::string UrlHandlerDesktopEntry(std::string_view scheme, std::string_view executable,

@@ -95,6 +95,22 @@ fs::path ResolveLink(const fs::path& path) {
     return path;
 }
 
+// A symbolic link made beside the destination and renamed over it.
+void ReplaceLink(const fs::path& link, const fs::path& target) {
+    std::error_code ignored;
+    fs::create_directories(link.parent_path(), ignored);
+    const fs::path temporary =
+        link.parent_path() / ("." + link.filename().string() + "." + std::to_string(::getpid()));
+    fs::remove(temporary, ignored);
+    if (::symlink(target.c_str(), temporary.c_str()) != 0)
+        Fail("Cannot create", temporary, errno);
+    if (::rename(temporary.c_str(), link.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        Fail("Cannot replace", link, error);
+    }
+}
+
 std::string FindInPath(std::string_view program) {
     const char* path = std::getenv("PATH");
     std::string_view dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
@@ -127,6 +143,10 @@ fs::path LinuxSystemServices::DesktopEntryPath(std::string_view scheme) const {
            (options_.applicationId + "-" + std::string(scheme) + "-handler.desktop");
 }
 
+fs::path LinuxSystemServices::HandlerLinkPath() const {
+    return *options_.dataHome / options_.applicationId / "bin" / options_.applicationId;
+}
+
 fs::path LinuxSystemServices::MimeappsPath() const {
     return *options_.configHome / "mimeapps.list";
 }
@@ -140,9 +160,20 @@ void LinuxSystemServices::RegisterUrlProtocol(std::string_view scheme,
         throw std::runtime_error("The program's own path is unknown");
     executable = fs::absolute(executable);
 
+    // A path that some opener cannot run from Exec is reached through a link
+    // of a plain name; the link follows the executable at every start.
+    fs::path command = executable;
+    const fs::path link = HandlerLinkPath();
+    if (!IsPlainExecPath(executable.string()) && IsPlainExecPath(link.string())) {
+        ReplaceLink(link, executable);
+        command = link;
+    } else if (link != executable) {
+        std::error_code ignored;
+        fs::remove(link, ignored);
+    }
+
     const fs::path entryPath = DesktopEntryPath(scheme);
-    ReplaceFile(entryPath,
-                UrlHandlerDesktopEntry(scheme, executable.string(), options_.displayName));
+    ReplaceFile(entryPath, UrlHandlerDesktopEntry(scheme, command.string(), options_.displayName));
 
     const fs::path mimeapps = ResolveLink(MimeappsPath());
     ReplaceFile(mimeapps, WithDefaultApplication(ReadFileIfAny(mimeapps),

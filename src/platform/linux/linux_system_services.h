@@ -23,6 +23,8 @@ public:
     // Writes <data home>/applications/<id>-<scheme>-handler.desktop and makes
     // it the default for x-scheme-handler/<scheme> in <config home>/mimeapps.list.
     // Both files are replaced atomically; other entries of the list are kept.
+    // An executable path that xdg-open or GLib cannot run from Exec (see
+    // IsPlainExecPath) is written as HandlerLinkPath(), a symbolic link to it.
     void RegisterUrlProtocol(std::string_view scheme,
                              const std::filesystem::path& executablePath) override;
     void RaiseProcessPriority() override;
@@ -32,6 +34,7 @@ public:
 
     std::filesystem::path DesktopEntryPath(std::string_view scheme) const;
     std::filesystem::path MimeappsPath() const;
+    std::filesystem::path HandlerLinkPath() const;
 
 private:
     LinuxSystemServicesOptions options_;
