@@ -76,6 +76,7 @@ void GridModel::beginFill() {
 
 void GridModel::endFill() {
     emit dataChanged(index(0, 0), index(geometry_.rows - 1, geometry_.columns - 1));
+    emit filled();
 }
 
 void GridModel::putCell(int i, QStringView first, QStringView second) {

@@ -70,6 +70,8 @@ public:
 
 signals:
     void geometryChanged();
+    // A fill has put new texts in the cells.
+    void filled();
     void visibleChanged();
     void selectionChanged();
 

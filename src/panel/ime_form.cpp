@@ -7,6 +7,7 @@
 #include "panel/form_placement.h"
 #include "panel/head_menu_trigger.h"
 #include "panel/last_choice_label.h"
+#include "panel/likely_characters.h"
 #include "panel/lookup/lookup_area.h"
 #include "panel/lookup/lookup_style.h"
 #include "panel/wheel_blocker.h"
@@ -18,10 +19,12 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace lanmo::panel {
 
@@ -53,6 +56,9 @@ TIMEForm::TIMEForm(dictionary::Tables& tables, shell::LoadState& loadState, Pack
         if (pad_)
             pad_->Clear();
     });
+
+    connect(&lookup_->candidateGrid(), &lanmo::lookup::GridModel::filled, this,
+            &TIMEForm::QueueBindAhead);
 
     qApp->installEventFilter(new WheelBlocker(this));
 }
@@ -146,6 +152,19 @@ void TIMEForm::HandwritingHook(bool active) {
     }
     pad_->show();
     pad_->raise();
+}
+
+// The candidates on show are what the next click types: their keys are made
+// ready once the click that showed them is done, not during the next one.
+void TIMEForm::QueueBindAhead() {
+    if (std::exchange(bindAheadQueued_, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        bindAheadQueued_ = false;
+        const QString likely = LikelyCharacters(lookup_->candidateGrid());
+        output_.PrepareText(
+            std::u16string_view(reinterpret_cast<const char16_t*>(likely.utf16()), likely.size()));
+    });
 }
 
 QString TIMEForm::RecognizerUrl() {

@@ -99,6 +99,7 @@ private:
     void buildPunctuationRow(QWidget* inputRow);
     void HandwritingHook(bool active);
     QString RecognizerUrl();
+    void QueueBindAhead();
 
     dictionary::Tables& tables_;
     shell::LoadState& loadState_;
@@ -113,6 +114,7 @@ private:
     lookup::LookupArea* lookupArea_ = nullptr;
     handwriting::TFrameHandWriting* pad_ = nullptr;
     std::unique_ptr<recognizer::RecognitionService> recognizer_;
+    bool bindAheadQueued_ = false;
 };
 
 } // namespace lanmo::panel

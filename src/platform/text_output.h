@@ -24,6 +24,9 @@ public:
     // outside the BMP goes out as its two surrogates, high first).
     void SendTextToTarget(std::u16string_view text);
 
+    // Characters that may be sent soon; nothing is sent.
+    void PrepareText(std::u16string_view likely) { windows_.PrepareText(likely); }
+
     void SendKeyEvent(std::uint8_t virtualKey, std::uint32_t flags);
     // Key down then key up; the key goes to whatever holds the focus and the
     // remembered target is left alone.

@@ -5,6 +5,7 @@
 // Plain C++: no Qt, no POSIX or X11 headers (a Win32 build uses this too).
 
 #include <cstdint>
+#include <string_view>
 
 namespace lanmo::platform {
 
@@ -48,6 +49,10 @@ public:
     // Windows delivers posts by itself; a backend that must inject the whole
     // text at once (X11) does it here.
     virtual void DeliverPostedMessages() {}
+
+    // Text that may be typed soon (the candidates on show). A backend that
+    // must prepare keys for characters (X11) can do it now, off the click.
+    virtual void PrepareText(std::u16string_view) {}
 };
 
 } // namespace lanmo::platform

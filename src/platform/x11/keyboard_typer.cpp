@@ -148,23 +148,71 @@ void KeyboardTyper::Type(std::u32string_view text) {
     Send(bindings, presses);
 }
 
-void KeyboardTyper::Send(std::vector<Spare*>& bindings, const std::vector<KeyCode>& presses) {
-    if (!bindings.empty()) {
-        std::vector<KeySym> keysyms(static_cast<std::size_t>(keysymsPerKeycode_), NoSymbol);
-        for (const Spare* spare : bindings) {
-            // Same keysym on both shift levels: Shift or Caps Lock cannot
-            // change what the key types.
-            keysyms[0] = spare->bound;
-            if (keysymsPerKeycode_ > 1)
-                keysyms[1] = spare->bound;
-            XChangeKeyboardMapping(display_, spare->code, keysymsPerKeycode_, keysyms.data(), 1);
-            std::copy(keysyms.begin(), keysyms.end(),
-                      keymap_.begin() + (spare->code - minKeycode_) * keysymsPerKeycode_);
-        }
-        bindings.clear();
-        XSync(display_, False);
+void KeyboardTyper::BindAhead(std::u32string_view likely) {
+    ErrorTrap trap(display_);
+    ReadKeymap();
+    const auto now = Clock::now();
+    std::size_t idle = 0;
+    for (const Spare& spare : spares_)
+        idle += !spare.foreign && now - spare.lastUsed >= kRebindIdle;
+    std::vector<Spare*> bindings;
+    for (const char32_t codePoint : likely) {
+        if (idle <= kKeptForUnforeseen)
+            break;
+        const KeySym keysym = KeysymForCodePoint(codePoint);
+        if (keysym == NoSymbol || LayoutKeycode(keysym) ||
+            std::any_of(spares_.begin(), spares_.end(),
+                        [keysym](const Spare& s) { return s.bound == keysym; }))
+            continue;
+        Spare* spare = LeastRecentlyUsedIdle(now);
+        if (!spare)
+            break;
+        spare->bound = keysym;
+        spare->lastUsed = now; // reserved: not rebound before it can be used
+        bindings.push_back(spare);
+        --idle;
     }
+    Bind(bindings);
+}
+
+void KeyboardTyper::Bind(std::vector<Spare*>& bindings) {
+    if (bindings.empty())
+        return;
+    std::vector<KeySym> keysyms(static_cast<std::size_t>(keysymsPerKeycode_), NoSymbol);
+    for (Spare* spare : bindings) {
+        // Same keysym on both shift levels: Shift or Caps Lock cannot
+        // change what the key types.
+        keysyms[0] = spare->bound;
+        if (keysymsPerKeycode_ > 1)
+            keysyms[1] = spare->bound;
+        XChangeKeyboardMapping(display_, spare->code, keysymsPerKeycode_, keysyms.data(), 1);
+        std::copy(keysyms.begin(), keysyms.end(),
+                  keymap_.begin() + (spare->code - minKeycode_) * keysymsPerKeycode_);
+    }
+    XSync(display_, False);
+    const auto now = Clock::now();
+    for (Spare* spare : bindings)
+        spare->boundAt = now;
+    bindings.clear();
+}
+
+void KeyboardTyper::WaitUntilSettled(KeyCode code) {
+    for (const Spare& spare : spares_) {
+        if (spare.code != code)
+            continue;
+        const auto settled = spare.boundAt + kSettle;
+        if (Clock::now() < settled) {
+            XFlush(display_); // the keys before it go out meanwhile
+            std::this_thread::sleep_until(settled);
+        }
+        return;
+    }
+}
+
+void KeyboardTyper::Send(std::vector<Spare*>& bindings, const std::vector<KeyCode>& presses) {
+    Bind(bindings);
     for (const KeyCode code : presses) {
+        WaitUntilSettled(code);
         XTestFakeKeyEvent(display_, code, True, CurrentTime);
         XTestFakeKeyEvent(display_, code, False, CurrentTime);
     }

@@ -17,6 +17,12 @@
 // The keyboard map is read from the server before every text (one round
 // trip): Xlib's cached lookup (XKeysymToKeycode) lags our own changes, and
 // Xlib hands XKB-era clients no notice of other programs' changes.
+//
+// Some programs (Chromium and everything built on it) read a key press with
+// the key's old meaning for a few milliseconds after it was rebound: a
+// keycode bound less than kSettle ago is pressed only once that time has
+// passed. To keep that wait off the common path, characters likely to be
+// typed next (the candidates on show) can be bound ahead with BindAhead.
 
 #include <X11/Xlib.h>
 
@@ -31,7 +37,12 @@ namespace lanmo::platform::x11 {
 class KeyboardTyper {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::milliseconds kRebindIdle{200};
+    // Many programs look a key's meaning up when they handle its press, which
+    // on a busy machine comes hundreds of milliseconds after it was sent.
+    static constexpr std::chrono::milliseconds kRebindIdle{1000};
+    static constexpr std::chrono::milliseconds kSettle{25};
+    // Idle keycodes BindAhead leaves for characters it did not foresee.
+    static constexpr std::size_t kKeptForUnforeseen = 4;
 
     // maxSpareKeycodes limits the keycodes used (tests force rebinds with it).
     KeyboardTyper(Display* display, std::size_t maxSpareKeycodes);
@@ -41,6 +52,9 @@ public:
 
     // Code points; characters without a keysym (most controls) are skipped.
     void Type(std::u32string_view text);
+    // Binds idle spare keycodes to characters that may be typed soon, in
+    // order, leaving kKeptForUnforeseen idle ones; presses nothing.
+    void BindAhead(std::u32string_view likely);
     // Press and release the layout key carrying the keysym; false if none does.
     bool PressLayoutKey(KeySym keysym, bool press);
     KeyCode LayoutKeycode(KeySym keysym) const;
@@ -58,14 +72,17 @@ private:
         KeyCode code;
         KeySym bound; // our keysym on it, or NoSymbol
         Clock::time_point lastUsed;
-        bool foreign = false; // another program bound it meanwhile (xdotool does)
+        bool foreign = false;        // another program bound it meanwhile (xdotool does)
+        Clock::time_point boundAt{}; // when our keysym was put on it
     };
 
     void ReadKeymap();
     KeyCode BoundKeycode(KeySym keysym, Clock::time_point now);
     Spare* LeastRecentlyUsedIdle(Clock::time_point now);
     bool WaitForIdleSpare();
+    void Bind(std::vector<Spare*>& bindings);
     void Send(std::vector<Spare*>& bindings, const std::vector<KeyCode>& presses);
+    void WaitUntilSettled(KeyCode code);
 
     Display* display_;
     int minKeycode_ = 0;

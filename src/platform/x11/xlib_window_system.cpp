@@ -185,6 +185,12 @@ void XlibWindowSystem::DeliverPostedMessages() {
         sigtermRestore_->Drain();
 }
 
+void XlibWindowSystem::PrepareText(std::u16string_view likely) {
+    typer_->BindAhead(JoinSurrogates(likely));
+    if (sigtermRestore_)
+        sigtermRestore_->Drain();
+}
+
 Window XlibWindowSystem::ForeignFocus() {
     const Window focus = CurrentInputFocus(display_.get());
     return focus && !Classify(focus).own ? focus : 0;

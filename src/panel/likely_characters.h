@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace lanmo::lookup {
+class GridModel;
+}
+
+namespace lanmo::panel {
+
+// The characters a click on the grid may type next: every cell that holds
+// one whole character, in reading order. Cells of other texts (a syllable
+// beside its character) type nothing and are left out.
+QString LikelyCharacters(const lanmo::lookup::GridModel& grid);
+
+} // namespace lanmo::panel
