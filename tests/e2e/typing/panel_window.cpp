@@ -4,6 +4,7 @@
 
 #include <X11/Xutil.h>
 
+#include <cmath>
 #include <thread>
 
 #include <unistd.h>
@@ -31,7 +32,7 @@ std::map<std::string, std::string> PrivateHome::Env(std::map<std::string, std::s
     return env;
 }
 
-Window FindPanel(Display* x, Window from) {
+Window FindPanel(Display* x, Window from, double scale) {
     XClassHint hint{};
     if (XGetClassHint(x, from, &hint)) {
         const bool ours = hint.res_class && std::string(hint.res_class) == "lanmo";
@@ -39,7 +40,7 @@ Window FindPanel(Display* x, Window from) {
         XFree(hint.res_class);
         XWindowAttributes a{};
         if (ours && XGetWindowAttributes(x, from, &a) && a.map_state == IsViewable &&
-            a.width == 356 && a.height == 237)
+            std::abs(a.width - 356 * scale) <= 1 && std::abs(a.height - 237 * scale) <= 1)
             return from;
     }
     Window root = 0, parent = 0, *children = nullptr;
@@ -47,7 +48,7 @@ Window FindPanel(Display* x, Window from) {
     Window found = 0;
     if (XQueryTree(x, from, &root, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count && !found; ++i)
-            found = FindPanel(x, children[i]);
+            found = FindPanel(x, children[i], scale);
         if (children)
             XFree(children);
     }

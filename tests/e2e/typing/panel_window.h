@@ -31,8 +31,9 @@ private:
 };
 
 // The panel among the program's windows (a notice may show beside it): the
-// mapped one of class "lanmo" that is 356 × 237 under `from`; 0 if none.
-Window FindPanel(Display* x, Window from);
+// mapped one of class "lanmo" that is 356 × 237 under `from`, times the
+// scale factor (rounded, give or take a pixel); 0 if none.
+Window FindPanel(Display* x, Window from, double scale = 1.0);
 
 // The panel's picture, or empty if it cannot be read.
 std::string PanelPicture(Display* x, Window panel);

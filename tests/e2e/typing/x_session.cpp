@@ -59,7 +59,7 @@ bool HasWmState(Display* d, Window w) {
 
 } // namespace
 
-XSession::XSession(bool withWindowManager) {
+XSession::XSession(bool withWindowManager, const std::string& screen) {
     int fds[2];
     if (::pipe(fds) != 0)
         throw std::runtime_error("pipe");
@@ -67,7 +67,7 @@ XSession::XSession(bool withWindowManager) {
     ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     xvfb_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                 "1280x800x24", "-nolisten", "tcp", "-noreset"});
+                                 screen, "-nolisten", "tcp", "-noreset"});
     ::close(fds[1]);
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
@@ -84,6 +84,13 @@ XSession::XSession(bool withWindowManager) {
     XSetErrorHandler(IgnoreErrors); // windows of the targets come and go
     if (withWindowManager)
         StartWindowManager();
+}
+
+XSession::XSession(const ExistingServer& server) : displayName_(server.displayName) {
+    display_ = XOpenDisplay(displayName_.c_str());
+    if (!display_)
+        throw std::runtime_error("cannot open " + displayName_);
+    XSetErrorHandler(IgnoreErrors);
 }
 
 XSession::~XSession() {

@@ -17,9 +17,17 @@ namespace lanmo::e2e {
 // Polls until the condition holds or the timeout passes.
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 20s);
 
+// An X server that another process runs (a Wayland compositor's XWayland);
+// the name may be a socket's path, as xcb accepts.
+struct ExistingServer {
+    std::string displayName;
+};
+
 class XSession {
 public:
-    explicit XSession(bool withWindowManager = true);
+    explicit XSession(const ExistingServer& server);
+    // screen: Xvfb's one screen, width x height x depth.
+    explicit XSession(bool withWindowManager = true, const std::string& screen = "1280x800x24");
     ~XSession();
 
     const std::string& DisplayName() const { return displayName_; }
