@@ -10,6 +10,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
 
     const std::vector<PostedMessage>& Posted() const { return posted_; }
     const std::vector<KeyEvent>& KeyLog() const { return keyLog_; }
+    // Texts announced as likely to be typed, in order.
+    const std::vector<std::u16string>& Prepared() const { return prepared_; }
     int DeliveryCount() const { return deliveries_; }
     // Pairs still attached; the logic must always detach before returning.
     const std::set<std::pair<ThreadId, ThreadId>>& Attached() const { return attached_; }
@@ -61,6 +64,7 @@ public:
                      std::uintptr_t extraInfo) override;
     ThreadId GetCurrentThreadId() override { return currentThread_; }
     void DeliverPostedMessages() override { ++deliveries_; }
+    void PrepareText(std::u16string_view likely) override { prepared_.emplace_back(likely); }
 
 private:
     bool ThreadExists(ThreadId thread) const;
@@ -74,6 +78,7 @@ private:
     std::set<std::pair<ThreadId, ThreadId>> attached_;
     std::vector<PostedMessage> posted_;
     std::vector<KeyEvent> keyLog_;
+    std::vector<std::u16string> prepared_;
     int deliveries_ = 0;
 };
 

@@ -56,6 +56,16 @@ TEST(PanelLookup, StrokeThenCandidateTypesAndOffersFollowUps) {
         for (int c = 0; c < 6; ++c)
             guo = guo || lookup.candidateGrid().cell(r, c) == "国";
     EXPECT_TRUE(guo);
+
+    // Once the click is done, the follow-ups on show are announced for
+    // typing, one whole character a cell, in reading order.
+    QApplication::processEvents();
+    ASSERT_FALSE(windows.Prepared().empty());
+    const QString prepared = QString::fromStdU16String(windows.Prepared().back());
+    EXPECT_TRUE(
+        prepared.startsWith(lookup.candidateGrid().cell(0, 0) + lookup.candidateGrid().cell(0, 1)))
+        << prepared.toStdString();
+    EXPECT_TRUE(prepared.contains(u'国'));
 }
 
 TEST(PanelLookup, HandwritingPadComesWithItsMode) {
