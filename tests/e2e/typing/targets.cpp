@@ -1,5 +1,7 @@
 #include "targets.h"
 
+#include "browser_target.h"
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -83,6 +85,8 @@ bool LineEditTarget::ReceivedLine(const std::string& expected) {
 std::unique_ptr<Target> StartTarget(const std::string& kind, XSession& session) {
     if (kind == "xterm")
         return std::make_unique<XtermTarget>(session);
+    if (kind == "chromium" || kind == "firefox")
+        return std::make_unique<BrowserTarget>(kind, session);
     return std::make_unique<LineEditTarget>(session);
 }
 

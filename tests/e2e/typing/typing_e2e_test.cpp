@@ -99,7 +99,8 @@ TEST_P(IntoTarget, ForcedRebindsTypeEveryCharacterRight) {
     ExpectFocusStillOnTarget();
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, IntoTarget, testing::Values("xterm", "line_edit"));
+INSTANTIATE_TEST_SUITE_P(Targets, IntoTarget,
+                         testing::Values("xterm", "line_edit", "chromium", "firefox"));
 
 TEST(OwnWindows, OwnForegroundKeepsTheTargetAndTypesNothing) {
     XSession session;
@@ -177,6 +178,21 @@ TEST(SpareKeycodes, KeycodeBorrowedByAnotherProgramIsLeftAlone) {
     typing.output->SendTextToTarget(u"是在");
     typing.output->PressKey(platform::kVkReturn);
     EXPECT_TRUE(xterm.ReceivedLine("的一是在")) << "received: " << xterm.Received();
+}
+
+TEST(SpareKeycodes, BoundAheadLeavingSomeIdleThenTypedRight) {
+    XSession session;
+    XtermTarget xterm(session);
+    Typing typing(session, 6);
+    typing.output->PrepareText(u"的一是在不");
+    XSync(session.X(), False);
+    // Two of six keycodes bound: four stay for what was not foreseen.
+    for (const char32_t c : {U'的', U'一'})
+        EXPECT_EQ(KeycodesCarrying(session.X(), 0x01000000 | c), 1);
+    EXPECT_EQ(KeycodesCarrying(session.X(), 0x01000000 | U'是'), 0);
+    typing.output->SendTextToTarget(u"一的是在");
+    typing.output->PressKey(platform::kVkReturn);
+    EXPECT_TRUE(xterm.ReceivedLine("一的是在")) << "received: " << xterm.Received();
 }
 
 TEST(SpareKeycodes, RestoredOnQuit) {
