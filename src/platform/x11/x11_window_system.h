@@ -27,6 +27,7 @@
 #include "platform/window_system.h"
 
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -52,6 +53,10 @@ public:
     virtual void SetOwnWindows(std::vector<unsigned long> windows) = 0;
     // The keycodes that carried no keysym at start and are ours to bind.
     virtual std::vector<unsigned char> SpareKeycodes() const = 0;
+    // Called, once, when a text could not be delivered whole: a Java window
+    // gets characters outside the BMP through the clipboard, and when that
+    // fails the rest of the text is dropped rather than typed wrong.
+    virtual void SetNotDeliveredNotice(std::function<void()> notice) = 0;
 };
 
 // Once the X server is gone nothing can be shown or restored: the process

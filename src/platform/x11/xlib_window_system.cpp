@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <unistd.h>
+#include <utility>
 
 namespace lanmo::platform::x11 {
 
@@ -67,20 +68,26 @@ std::unique_ptr<X11WindowSystem> X11WindowSystem::Open(const X11Options& options
 
 XlibWindowSystem::XlibWindowSystem(DisplayPtr display, const X11Options& options)
     : display_(std::move(display)), atoms_(display_.get()),
-      typer_(std::make_unique<KeyboardTyper>(display_.get(), options.maxSpareKeycodes)) {
+      typer_(std::make_unique<KeyboardTyper>(display_.get(), options.maxSpareKeycodes)),
+      javaTypist_(std::make_unique<JavaTypist>(display_.get(), *typer_)) {
     if (options.restoreKeymapOnSigterm)
         sigtermRestore_ = std::make_unique<SigtermKeymapRestore>(
             options.displayName, typer_->SpareKeycodes(), typer_->KeysymsPerKeycode());
 }
 
 XlibWindowSystem::~XlibWindowSystem() {
-    typer_.reset(); // restores the spare keycodes while the handler still guards them
+    javaTypist_.reset(); // its clipboard copy goes to a clipboard manager first
+    typer_.reset();      // restores the spare keycodes while the handler still guards them
     sigtermRestore_.reset();
 }
 
 void XlibWindowSystem::SetOwnWindows(std::vector<unsigned long> windows) {
     ownWindows_ = std::move(windows);
     classified_.clear();
+}
+
+void XlibWindowSystem::SetNotDeliveredNotice(std::function<void()> notice) {
+    notDelivered_ = std::move(notice);
 }
 
 std::vector<unsigned char> XlibWindowSystem::SpareKeycodes() const {
@@ -179,8 +186,12 @@ void XlibWindowSystem::DeliverPostedMessages() {
     const Window focusClient = Classify(focus).client;
     const bool inDestination = focusClient && focusClient == Classify(destination).client;
     classified_.clear();
-    if (inDestination)
+    if (inDestination && javaTypist_->Wants(focus, focusClient, text)) {
+        if (!javaTypist_->Type(text, focus, focusClient) && notDelivered_)
+            std::exchange(notDelivered_, nullptr)(); // once
+    } else if (inDestination) {
         typer_->Type(text);
+    }
     if (sigtermRestore_)
         sigtermRestore_->Drain();
 }

@@ -2,6 +2,7 @@
 
 // The Xlib implementation of X11WindowSystem (see there).
 
+#include "platform/x11/java_typist.h"
 #include "platform/x11/keyboard_typer.h"
 #include "platform/x11/sigterm_keymap_restore.h"
 #include "platform/x11/window_tree.h"
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -26,6 +28,7 @@ public:
 
     void SetOwnWindows(std::vector<unsigned long> windows) override;
     std::vector<unsigned char> SpareKeycodes() const override;
+    void SetNotDeliveredNotice(std::function<void()> notice) override;
 
     WindowHandle GetForegroundWindow() override;
     ThreadId GetWindowThreadProcessId(WindowHandle window) override;
@@ -57,6 +60,8 @@ private:
     Atoms atoms_;
     std::unique_ptr<KeyboardTyper> typer_;
     std::unique_ptr<SigtermKeymapRestore> sigtermRestore_;
+    std::unique_ptr<JavaTypist> javaTypist_;
+    std::function<void()> notDelivered_;
     std::vector<unsigned long> ownWindows_;
     ThreadId attachedTo_ = 0;
     WindowHandle pendingWindow_ = 0;
