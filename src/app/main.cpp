@@ -1,6 +1,7 @@
 // Start-up and shutdown of the panel, in their fixed order.
 
 #include "build_config.h"
+#include "feedback/show_alert.h"
 #include "panel/ime_form.h"
 #include "platform/instance_guard.h"
 #include "platform/linux/linux_system_services.h"
@@ -29,6 +30,14 @@ int main(int argc, char** argv) {
     // A vanished X server ends the panel at once, whichever connection
     // notices first.
     platform::x11::EndProcessWhenServerIsLost();
+    // A text that could not be typed whole is dropped, never typed wrong;
+    // the user hears of it once.
+    x11.SetNotDeliveredNotice([] {
+        feedback::ShowAlert(
+            QStringLiteral("这段文字含有 Java 程序无法经按键接收的字符（基本多文种平面以外），"
+                           "经剪贴板输入也未成功，因此没有输入，以免输入错字。"),
+            feedback::AlertKind::Warning, QString(), QString());
+    });
 
     shell::ApplicationParts parts;
     parts.windowSystem = std::move(windowSystem);
