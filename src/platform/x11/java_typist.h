@@ -23,7 +23,9 @@ class ClipboardPaster;
 class JavaTypist {
 public:
     static constexpr std::chrono::milliseconds kSaveTimeout{2000};
-    static constexpr std::chrono::milliseconds kFetchTimeout{2000};
+    // A cold JVM loads its data-transfer classes on the first paste: over a
+    // second on a busy machine.
+    static constexpr std::chrono::milliseconds kFetchTimeout{5000};
 
     JavaTypist(Display* display, KeyboardTyper& typer);
     ~JavaTypist();
