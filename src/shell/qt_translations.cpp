@@ -23,6 +23,7 @@ QString InstallQtTranslations(QCoreApplication& app, const QStringList& uiLangua
     }
     auto translator = std::make_unique<QTranslator>();
     bool loaded = false;
+    QLocale chosen(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::China);
     for (const QString& name : uiLanguages) {
         const QLocale locale(name);
         if (locale.language() == QLocale::C || locale.language() == QLocale::English ||
@@ -31,13 +32,17 @@ QString InstallQtTranslations(QCoreApplication& app, const QStringList& uiLangua
         // By file name: loading by QLocale would also try the locale's other
         // UI languages, which for most end in English. "qtbase_de_AT" falls
         // back to "qtbase_de".
-        if ((loaded = translator->load(QStringLiteral("qtbase_") + locale.name(), folder)))
+        if ((loaded = translator->load(QStringLiteral("qtbase_") + locale.name(), folder))) {
+            chosen = locale;
             break;
+        }
     }
     if (!loaded)
         loaded = translator->load(QStringLiteral("qtbase_zh_CN"), folder);
     if (!loaded)
         return {};
+    // Dates and sizes in Qt's dialogs in the same language as their words.
+    QLocale::setDefault(chosen);
     translator->setObjectName(kTranslatorName);
     translator->setParent(&app);
     QCoreApplication::installTranslator(translator.get());

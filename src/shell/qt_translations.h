@@ -12,7 +12,8 @@ namespace lanmo::shell {
 // `folder` holds a qtbase catalogue, else simplified Chinese, the language of
 // every caption of the program. English counts as having no catalogue: it is
 // the language Qt is written in, not one a Chinese program should fall to.
-// Replaces a catalogue installed by an earlier call. Returns the catalogue's
+// Makes that language the default locale too. Replaces a catalogue
+// installed by an earlier call. Returns the catalogue's
 // file name, empty when not even the Chinese one is there.
 QString InstallQtTranslations(QCoreApplication& app, const QStringList& uiLanguages,
                               const QString& folder);

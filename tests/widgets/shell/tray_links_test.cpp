@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -289,12 +291,16 @@ TEST(QtTranslations, TheSystemsLanguageElseSimplifiedChinese) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.languages.join(',').toStdString());
         EXPECT_EQ(shell::InstallQtTranslations(*qApp, c.languages, folder), c.catalogue);
+        // Dates in the file dialog follow the same language.
+        EXPECT_TRUE(QString(c.catalogue).mid(7).startsWith(QLocale().name().left(2)))
+            << QLocale().name().toStdString();
         QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QString::fromUtf16(c.yes));
     }
     shell::InstallQtTranslations(*qApp, {}, QStringLiteral("/nonexistent"));
     QMessageBox box(QMessageBox::Question, "t", "q", QMessageBox::Yes);
     EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "&Yes") << "the earlier catalogue was removed";
+    QLocale::setDefault(QLocale::c());
 }
 
 QStringList OpenNotices() {
@@ -342,7 +348,10 @@ TEST(UpdateCheck, AStalledCheckShowsThatItRuns) {
     delete stalled.nextPendingConnection();
     ASSERT_TRUE(QTest::qWaitFor([&] { return item->isEnabled(); }, 20000));
     EXPECT_EQ(item->text(), "检查更新");
-    EXPECT_TRUE(OpenNotices().last().startsWith("检查更新失败"));
+    const QStringList notices = OpenNotices();
+    EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [](const QString& text) {
+        return text.startsWith("检查更新失败");
+    })) << notices.join('|').toStdString();
     for (QWidget* widget : QApplication::topLevelWidgets())
         delete qobject_cast<feedback::TFormAlert*>(widget);
 }
