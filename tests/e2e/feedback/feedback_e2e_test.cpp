@@ -29,10 +29,10 @@ TEST(FeedbackOnX, AlertLeavesTheFocusWithTheTargetAndReportDialogShows) {
         showcase.CloseStdin();
         EXPECT_TRUE(showcase.WaitExit(20s).has_value());
     }
-    {
-        ChildProcess showcase({LANMO_FEEDBACK_SHOWCASE, "report"}, session.Env(), true, true);
+    for (const char* mode : {"report", "failure"}) {
+        ChildProcess showcase({LANMO_FEEDBACK_SHOWCASE, mode}, session.Env(), true, true);
         ASSERT_EQ(showcase.ReadLine(30s).value_or("none"), "shown");
-        const std::string shot = session.Screenshot("feedback-report");
+        const std::string shot = session.Screenshot(std::string("feedback-") + mode);
         EXPECT_GT(std::filesystem::file_size(shot), 1000u);
         showcase.CloseStdin();
         EXPECT_TRUE(showcase.WaitExit(20s).has_value());

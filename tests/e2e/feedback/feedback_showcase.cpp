@@ -1,6 +1,9 @@
 // Puts the feedback windows on a real X display for the end-to-end test:
 //   feedback_showcase alert   two notices, held open as if hovered
-//   feedback_showcase report  the problem-report dialog with some text
+//   feedback_showcase report  the problem-report dialog with some text and a
+//                             picture, "提交" pressed without an account
+//   feedback_showcase failure the same with an account whose server does
+//                             not listen: the failure and its details
 //   feedback_showcase single  one notice left to itself; prints its frame as
 //                             "shown X Y W H" and "closed" once it is gone
 // Prints "shown" once everything is fully up; quits when stdin closes.
@@ -9,9 +12,12 @@
 #include "feedback/show_alert.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEnterEvent>
+#include <QImage>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
@@ -62,6 +68,7 @@ int main(int argc, char** argv) {
     });
 
     std::unique_ptr<lanmo::feedback::TFormBugreport> report;
+    QTemporaryFile picture(QDir::tempPath() + QStringLiteral("/截图-XXXXXX.png"));
     QTimer poll;
     QPointer<TFormAlert> single;
     if (mode == QLatin1String("single")) {
@@ -86,12 +93,27 @@ int main(int argc, char** argv) {
             }
         });
         poll.start();
-    } else if (mode == QLatin1String("report")) {
-        report = std::make_unique<lanmo::feedback::TFormBugreport>(std::nullopt, nullptr);
+    } else if (mode == QLatin1String("report") || mode == QLatin1String("failure")) {
+        std::optional<lanmo::feedback::ReportSettings> settings;
+        if (mode == QLatin1String("failure"))
+            settings = lanmo::feedback::ReportSettings{
+                QStringLiteral("smtp://127.0.0.1:9"), QStringLiteral("reports@lanmo.example"),
+                QStringLiteral("pw"), QStringLiteral("makers@lanmo.example")};
+        report = std::make_unique<lanmo::feedback::TFormBugreport>(settings, nullptr);
         report->Memo->setPlainText(QStringLiteral("切换到手写模式后，第一笔有时不显示。\n"
                                                   "系统：Debian 12，屏幕 1920×1080。"));
+        picture.open();
+        QImage shot(64, 48, QImage::Format_RGB32);
+        shot.fill(Qt::darkCyan);
+        shot.save(picture.fileName(), "PNG");
+        report->setPictureChooser([&picture](QWidget*) { return picture.fileName(); });
         report->show();
-        QTimer::singleShot(800, &app, SayShown);
+        report->RzDialogButtonsBugreportClickHelp();
+        QObject::connect(report.get(), &lanmo::feedback::TFormBugreport::reportFinished, &app,
+                         [&app] { QTimer::singleShot(500, &app, SayShown); });
+        report->RzDialogButtonsBugreportClickOk();
+        if (!settings)
+            QTimer::singleShot(800, &app, SayShown);
     } else {
         lanmo::feedback::ShowAlert(
             QStringLiteral("没有发现新的版本，\r\n您目前使用的已经是最新版本。"),
