@@ -178,17 +178,24 @@ void KeyboardTyper::BindAhead(std::u32string_view likely) {
 void KeyboardTyper::Bind(std::vector<Spare*>& bindings) {
     if (bindings.empty())
         return;
-    std::vector<KeySym> keysyms(static_cast<std::size_t>(keysymsPerKeycode_), NoSymbol);
+    // One request over the span of keycodes that change: every client
+    // reloads its keymap once per request, and some (xterm) take long to.
+    int low = maxKeycode_, high = minKeycode_;
     for (Spare* spare : bindings) {
+        auto* keysyms = &keymap_[std::size_t(spare->code - minKeycode_) * keysymsPerKeycode_];
+        std::fill(keysyms, keysyms + keysymsPerKeycode_, NoSymbol);
         // Same keysym on both shift levels: Shift or Caps Lock cannot
         // change what the key types.
         keysyms[0] = spare->bound;
         if (keysymsPerKeycode_ > 1)
             keysyms[1] = spare->bound;
-        XChangeKeyboardMapping(display_, spare->code, keysymsPerKeycode_, keysyms.data(), 1);
-        std::copy(keysyms.begin(), keysyms.end(),
-                  keymap_.begin() + (spare->code - minKeycode_) * keysymsPerKeycode_);
+        low = std::min<int>(low, spare->code);
+        high = std::max<int>(high, spare->code);
     }
+    // Keycodes in between keep what the server told us a moment ago.
+    XChangeKeyboardMapping(display_, low, keysymsPerKeycode_,
+                           &keymap_[std::size_t(low - minKeycode_) * keysymsPerKeycode_],
+                           high - low + 1);
     XSync(display_, False);
     const auto now = Clock::now();
     for (Spare* spare : bindings)
