@@ -1,0 +1,176 @@
+// Time from the mouse press on the real panel to the character in the
+// target, against `xdotool key` of a key of the layout in the same session:
+// a candidate of the stroke grid (a different cell each time, as a person
+// picks them) and the "，" button, typed into xterm and into a GTK 4 entry.
+// Presses are 300 ms apart, as clicks of a person are.
+
+#include "child_process.h"
+#include "panel_session.h"
+#include "targets.h"
+#include "x_session.h"
+
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
+
+using namespace lanmo;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kTrials = 30;
+
+// What a target has received so far, as UTF-8.
+class Sink {
+public:
+    virtual ~Sink() = default;
+    virtual std::string Name() const = 0;
+    virtual std::string Text() = 0;
+};
+
+class XtermSink : public Sink {
+public:
+    explicit XtermSink(e2e::XtermTarget& xterm) : xterm_(xterm) {}
+    std::string Name() const override { return "xterm"; }
+    std::string Text() override { return xterm_.Received(); }
+
+private:
+    e2e::XtermTarget& xterm_;
+};
+
+// bench/typing/gtk4_entry.py: its whole text after every change.
+class Gtk4Sink : public Sink {
+public:
+    explicit Gtk4Sink(e2e::XSession& session) : process_({LANMO_GTK4_ENTRY}, session.Env(), true) {
+        if (process_.ReadLine(60s) != "ready")
+            throw std::runtime_error("the GTK 4 entry did not start");
+        if (!session.WaitForActive("LanmoGtk4"))
+            throw std::runtime_error("the GTK 4 entry did not come up active");
+    }
+    std::string Name() const override { return "gtk4"; }
+    std::string Text() override {
+        while (auto line = process_.ReadLine(0ms))
+            text_ = *line;
+        return text_;
+    }
+
+private:
+    e2e::ChildProcess process_;
+    std::string text_;
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs send() and waits until `bytes` more have arrived; -1 if they never do.
+double Time(Sink& sink, std::size_t bytes, const std::function<void()>& send) {
+    const std::size_t before = sink.Text().size();
+    const auto start = Clock::now();
+    send();
+    const auto deadline = start + 2s;
+    while (sink.Text().size() < before + bytes) {
+        if (Clock::now() > deadline)
+            return -1;
+        std::this_thread::sleep_for(50us);
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Figures {
+    std::vector<double> candidate, comma, key;
+    int lost = 0;
+};
+
+void Press(Display* x) {
+    XTestFakeButtonEvent(x, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x, 1, False, CurrentTime);
+    XFlush(x);
+}
+
+void MoveTo(e2e::PanelSession& p, e2e::Spot spot) {
+    const e2e::Spot o = p.Origin();
+    XTestFakeMotionEvent(p.session.X(), -1, o.x + spot.x, o.y + spot.y, CurrentTime);
+    XSync(p.session.X(), False);
+}
+
+Figures Run(e2e::PanelSession& p, Sink& sink) {
+    constexpr e2e::Spot kStroke1{3 + 14, 82 + 14};
+    constexpr e2e::Spot kComma{3 + 206 + 12, 48 + 15};
+    Figures f;
+    Display* x = p.session.X();
+    for (int i = 0; i < kTrials; ++i) {
+        // The stroke grid again, then one of its first four rows' cells.
+        MoveTo(p, kStroke1);
+        Press(x);
+        std::this_thread::sleep_for(300ms);
+        const e2e::Spot cell{3 + 188 + 1 + (i % 6) * 26 + 13, 82 + 1 + (i / 6 % 4) * 23 + 11};
+        MoveTo(p, cell);
+        const double candidate = Time(sink, 3, [&] { Press(x); });
+        std::this_thread::sleep_for(300ms);
+        MoveTo(p, kComma);
+        const double comma = Time(sink, 3, [&] { Press(x); });
+        std::this_thread::sleep_for(300ms);
+        const double key = Time(sink, 1, [&] {
+            e2e::ChildProcess({"xdotool", "key", "a"}, p.session.Env()).WaitExit();
+        });
+        std::this_thread::sleep_for(300ms);
+        for (const auto& [ms, list] :
+             {std::pair{candidate, &f.candidate}, {comma, &f.comma}, {key, &f.key}}) {
+            if (ms < 0)
+                ++f.lost;
+            else
+                list->push_back(ms);
+        }
+    }
+    return f;
+}
+
+} // namespace
+
+int main() {
+    e2e::PanelSession p;
+    double worst = 0;
+    int lost = 0;
+    const auto report = [&](Sink& sink) {
+        const Figures f = Run(p, sink);
+        std::vector<double> clicks = f.candidate;
+        clicks.insert(clicks.end(), f.comma.begin(), f.comma.end());
+        const double ratio = Median(clicks) / Median(f.key);
+        const std::string name = sink.Name();
+        std::printf("%s_click_candidate_median_ms: %.2f\n", name.c_str(), Median(f.candidate));
+        std::printf("%s_click_comma_median_ms: %.2f\n", name.c_str(), Median(f.comma));
+        std::printf("%s_xdotool_key_median_ms: %.2f\n", name.c_str(), Median(f.key));
+        std::printf("%s_click_to_text_vs_xdotool_key: %.3f\n", name.c_str(), ratio);
+        std::fflush(stdout);
+        worst = std::max(worst, ratio);
+        lost += f.lost;
+    };
+    {
+        e2e::XtermTarget xterm(p.session, true);
+        if (!p.Start()) {
+            std::fprintf(stderr, "the panel did not start\n");
+            return 1;
+        }
+        p.session.Activate(xterm.Client());
+        e2e::WaitFor([&] { return p.session.FocusClient() == xterm.Client(); });
+        XtermSink sink(xterm);
+        report(sink);
+    }
+    {
+        Gtk4Sink sink(p.session);
+        report(sink);
+    }
+    std::printf("click_to_text_vs_xdotool_key: %.3f\n", worst);
+    std::printf("click_to_text_lost: %d\n", lost);
+    return 0;
+}
