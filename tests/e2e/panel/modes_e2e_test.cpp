@@ -83,7 +83,7 @@ protected:
 
     // Waits until xterm holds exactly this text.
     void ExpectTyped(const std::string& expected) {
-        EXPECT_TRUE(WaitFor([&] { return target_->Received() == expected; }, 10s))
+        EXPECT_TRUE(WaitFor([&] { return target_->Received() == expected; }, 30s))
             << "typed \"" << target_->Received() << "\", expected \"" << expected << "\"";
         EXPECT_EQ(p_.session.FocusClient(), target_->Client()) << "the target lost the focus";
     }

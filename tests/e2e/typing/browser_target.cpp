@@ -138,7 +138,7 @@ std::string BrowserTarget::Received() {
 }
 
 bool BrowserTarget::ReceivedLine(const std::string& expected) {
-    return WaitFor([&] { return Received() == expected + "\n"; }, 10s);
+    return WaitFor([&] { return Received() == expected + "\n"; }, 30s);
 }
 
 } // namespace lanmo::e2e

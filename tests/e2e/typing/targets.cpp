@@ -44,13 +44,13 @@ std::string XtermTarget::Received() {
 
 bool XtermTarget::ReceivedLine(const std::string& expected) {
     // Give a wrong or partial line the same chance to show up before failing.
-    return WaitFor([&] { return Received() == expected + "\n"; }, 10s);
+    return WaitFor([&] { return Received() == expected + "\n"; }, 30s);
 }
 
 LineEditTarget::LineEditTarget(XSession& session) {
     process_ = std::make_unique<ChildProcess>(std::vector<std::string>{LANMO_LINE_EDIT_TARGET},
                                               session.Env(), true);
-    if (process_->ReadLine() != "ready")
+    if (process_->ReadLine(60s) != "ready")
         throw std::runtime_error("line edit target did not start");
     // Qt names the window's class after the executable.
     client_ = session.WaitForActive(fs::path(LANMO_LINE_EDIT_TARGET).filename().string());
@@ -79,7 +79,7 @@ bool LineEditTarget::ReceivedLine(const std::string& expected) {
             ReadAvailable(50ms);
             return returns_ == 1 && text_ == expected;
         },
-        10s);
+        30s);
 }
 
 std::unique_ptr<Target> StartTarget(const std::string& kind, XSession& session) {

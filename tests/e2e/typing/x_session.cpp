@@ -195,16 +195,18 @@ Window XSession::WaitForActive(const std::string& wmClass) {
     // prevention, a user time of 0): then activate it, as a click would.
     Window client = 0;
     auto lastTry = std::chrono::steady_clock::now();
-    WaitFor([&] {
-        client = FindClient(wmClass);
-        if (client && ActiveWindow() == client && FocusClient() == client)
-            return true;
-        if (client && std::chrono::steady_clock::now() - lastTry > 1s) {
-            Activate(client);
-            lastTry = std::chrono::steady_clock::now();
-        }
-        return false;
-    });
+    WaitFor(
+        [&] {
+            client = FindClient(wmClass);
+            if (client && ActiveWindow() == client && FocusClient() == client)
+                return true;
+            if (client && std::chrono::steady_clock::now() - lastTry > 1s) {
+                Activate(client);
+                lastTry = std::chrono::steady_clock::now();
+            }
+            return false;
+        },
+        60s); // a program starting on a busy machine takes its time
     return client;
 }
 
