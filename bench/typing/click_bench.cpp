@@ -5,6 +5,7 @@
 // Presses are 300 ms apart, as clicks of a person are.
 
 #include "child_process.h"
+#include "gtk_target.h"
 #include "panel_session.h"
 #include "targets.h"
 #include "x_session.h"
@@ -45,25 +46,14 @@ private:
     e2e::XtermTarget& xterm_;
 };
 
-// bench/typing/gtk4_entry.py: its whole text after every change.
-class Gtk4Sink : public Sink {
+class GtkSink : public Sink {
 public:
-    explicit Gtk4Sink(e2e::XSession& session) : process_({LANMO_GTK4_ENTRY}, session.Env(), true) {
-        if (process_.ReadLine(60s) != "ready")
-            throw std::runtime_error("the GTK 4 entry did not start");
-        if (!session.WaitForActive("LanmoGtk4"))
-            throw std::runtime_error("the GTK 4 entry did not come up active");
-    }
+    explicit GtkSink(e2e::XSession& session) : gtk_(4, session) {}
     std::string Name() const override { return "gtk4"; }
-    std::string Text() override {
-        while (auto line = process_.ReadLine(0ms))
-            text_ = *line;
-        return text_;
-    }
+    std::string Text() override { return gtk_.Received(); }
 
 private:
-    e2e::ChildProcess process_;
-    std::string text_;
+    e2e::GtkTarget gtk_;
 };
 
 double Median(std::vector<double> values) {
@@ -167,7 +157,7 @@ int main() {
         report(sink);
     }
     {
-        Gtk4Sink sink(p.session);
+        GtkSink sink(p.session);
         report(sink);
     }
     std::printf("click_to_text_vs_xdotool_key: %.3f\n", worst);

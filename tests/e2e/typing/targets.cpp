@@ -1,6 +1,7 @@
 #include "targets.h"
 
 #include "browser_target.h"
+#include "gtk_target.h"
 
 #include <fstream>
 #include <sstream>
@@ -87,6 +88,8 @@ std::unique_ptr<Target> StartTarget(const std::string& kind, XSession& session) 
         return std::make_unique<XtermTarget>(session);
     if (kind == "chromium" || kind == "firefox")
         return std::make_unique<BrowserTarget>(kind, session);
+    if (kind == "gtk3" || kind == "gtk4")
+        return std::make_unique<GtkTarget>(kind == "gtk3" ? 3 : 4, session);
     return std::make_unique<LineEditTarget>(session);
 }
 

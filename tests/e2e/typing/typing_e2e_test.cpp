@@ -100,7 +100,8 @@ TEST_P(IntoTarget, ForcedRebindsTypeEveryCharacterRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, IntoTarget,
-                         testing::Values("xterm", "line_edit", "chromium", "firefox"));
+                         testing::Values("xterm", "line_edit", "gtk3", "gtk4", "chromium",
+                                         "firefox"));
 
 TEST(OwnWindows, OwnForegroundKeepsTheTargetAndTypesNothing) {
     XSession session;

@@ -1,0 +1,45 @@
+#!/usr/bin/python3
+"""A GTK text field to type into: gtk_entry.py 3|4. GTK 3 gives a text view
+(an editor's widget), GTK 4 an entry. Prints "ready" once shown, then
+"text:" and its whole text after every change (backslash and line end
+escaped, so that it stays on one line), and "return" when Return activates
+the entry."""
+import sys
+
+import gi
+
+version = sys.argv[1] if len(sys.argv) > 1 else "4"
+gi.require_version("Gtk", version + ".0")
+from gi.repository import GLib, Gtk  # noqa: E402
+
+GLib.set_prgname("LanmoGtk" + version)
+
+
+def report(text):
+    print("text:" + text.replace("\\", "\\\\").replace("\n", "\\n"), flush=True)
+
+
+if version == "3":
+    window = Gtk.Window(title="lanmo gtk3 text view")
+    window.connect("destroy", Gtk.main_quit)
+    view = Gtk.TextView()
+    buffer = view.get_buffer()
+    buffer.connect("changed", lambda b: report(b.get_text(*b.get_bounds(), True)))
+    window.add(view)
+    window.set_default_size(400, 200)
+    window.show_all()
+    print("ready", flush=True)
+    Gtk.main()
+else:
+    def activate(app):
+        window = Gtk.ApplicationWindow(application=app, title="lanmo gtk4 entry")
+        entry = Gtk.Entry()
+        window.set_child(entry)
+        entry.connect("changed", lambda e: report(e.get_text()))
+        entry.connect("activate", lambda e: print("return", flush=True))
+        window.present()
+        print("ready", flush=True)
+
+    app = Gtk.Application(application_id="org.lanmo.Gtk4Entry")
+    app.connect("activate", activate)
+    app.run([])
