@@ -6,6 +6,7 @@
 #include "platform/instance_guard.h"
 #include "platform/linux/linux_system_services.h"
 #include "platform/x11/x11_instance_transport.h"
+#include "platform/x11/x11_panel_window_policy.h"
 #include "platform/x11/x11_window_system.h"
 #include "shell/application.h"
 #include "shell/error_box.h"
@@ -13,6 +14,7 @@
 #include <QSocketNotifier>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     using namespace lanmo;
@@ -55,6 +57,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The panel's window keeps away from the keyboard focus under the
+    // running window manager.
+    panel::SetPanelWindowPolicy(std::make_shared<platform::x11::X11PanelWindowPolicy>(
+        platform::x11::X11PanelWindowPolicy::ModeForServer()));
     // 6.–8. The endpoint module, the application module, the panel.
     app.Build();
     // The panel's own windows never become the target of its output.

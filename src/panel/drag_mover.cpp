@@ -5,7 +5,11 @@
 
 namespace lanmo::panel {
 
-DragMover::DragMover(QWidget* window) : QObject(window), window_(window) {}
+DragMover::DragMover(QWidget* window, std::function<void(QPoint)> move)
+    : QObject(window), window_(window), move_(std::move(move)) {
+    if (!move_)
+        move_ = [this](QPoint to) { window_->move(to); };
+}
 
 void DragMover::watch(QWidget* surface) {
     surface->installEventFilter(this);
@@ -23,7 +27,7 @@ bool DragMover::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
         if (moving_) {
             const auto* e = static_cast<QMouseEvent*>(event);
-            window_->move(start_ + e->globalPosition().toPoint() - press_);
+            move_(start_ + e->globalPosition().toPoint() - press_);
         }
         return false;
     case QEvent::MouseButtonRelease:

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPoint>
 
+#include <functional>
+
 class QWidget;
 
 namespace lanmo::panel {
@@ -14,7 +16,8 @@ class DragMover : public QObject {
     Q_OBJECT
 
 public:
-    explicit DragMover(QWidget* window);
+    // move places the window; by default QWidget::move.
+    explicit DragMover(QWidget* window, std::function<void(QPoint)> move = {});
     void watch(QWidget* surface);
     bool Moving() const { return moving_; }
 
@@ -23,6 +26,7 @@ protected:
 
 private:
     QWidget* window_;
+    std::function<void(QPoint)> move_;
     bool moving_ = false;
     QPoint press_; // global pointer position at the press
     QPoint start_; // window position at the press

@@ -10,6 +10,7 @@
 #include "panel/likely_characters.h"
 #include "panel/lookup/lookup_area.h"
 #include "panel/lookup/lookup_style.h"
+#include "panel/panel_window_policy.h"
 #include "panel/wheel_blocker.h"
 #include "platform/text_output.h"
 #include "platform/window_system.h"
@@ -30,16 +31,13 @@ namespace lanmo::panel {
 
 TIMEForm::TIMEForm(dictionary::Tables& tables, shell::LoadState& loadState, PackageSource package,
                    platform::TextOutput& output, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus),
+    : QWidget(parent, CurrentPanelWindowPolicy()->Flags()), window_(CurrentPanelWindowPolicy()),
       tables_(tables), loadState_(loadState), package_(std::move(package)), output_(output) {
     setObjectName(QStringLiteral("IMEForm"));
-    // A click must never take the focus from the program being typed into.
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(kWidth, kHeight);
 
-    drag_ = new DragMover(this);
+    drag_ = new DragMover(this, [this](QPoint to) { window_->Move(*this, to); });
     buildHead();
 
     // The lookup area fills the body under the head; its input row also
@@ -61,6 +59,7 @@ TIMEForm::TIMEForm(dictionary::Tables& tables, shell::LoadState& loadState, Pack
             &TIMEForm::QueueBindAhead);
 
     qApp->installEventFilter(new WheelBlocker(this));
+    window_->Prepare(*this);
 }
 
 void TIMEForm::buildHead() {
@@ -184,12 +183,11 @@ QAbstractButton* TIMEForm::HeadButton(const char* name) const {
 }
 
 void TIMEForm::ShowPanelTopmost() {
-    show();
-    raise();
+    window_->ShowTopmost(*this);
 }
 
 void TIMEForm::HidePanelTopmost() {
-    hide();
+    window_->Hide(*this);
 }
 
 void TIMEForm::SendTextToTarget(const QString& text) {
@@ -225,11 +223,11 @@ void TIMEForm::FormCreate() {
 }
 
 void TIMEForm::MoveForm() {
-    move(PanelPosition(CurrentScreens(), size()));
+    window_->Move(*this, PanelPosition(CurrentScreens(), size()));
 }
 
 void TIMEForm::ShowForLoading() {
-    show();
+    window_->ShowTopmost(*this);
 }
 
 void TIMEForm::SetPanelEnabled(bool enabled) {

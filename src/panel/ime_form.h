@@ -38,6 +38,8 @@ struct Tables;
 
 namespace lanmo::panel {
 
+class PanelWindowPolicy;
+
 // The input panel: a small borderless window that stays on top and never
 // takes the keyboard focus. Its size never changes.
 class TIMEForm : public QWidget, public LoadDictionaryView, public lanmo::lookup::ChoiceOutput {
@@ -101,6 +103,7 @@ private:
     QString RecognizerUrl();
     void QueueBindAhead();
 
+    std::shared_ptr<PanelWindowPolicy> window_;
     dictionary::Tables& tables_;
     shell::LoadState& loadState_;
     PackageSource package_;
