@@ -21,6 +21,11 @@ struct Spot {
 
 class PanelSession {
 public:
+    PanelSession() = default;
+    // A bare X server for a window manager of the test's choice.
+    explicit PanelSession(bool withWindowManager) : session(withWindowManager) {}
+    explicit PanelSession(const ExistingServer& server) : session(server) {}
+
     std::map<std::string, std::string> Env() const { return home_.Env(session.Env()); }
 
     std::unique_ptr<ChildProcess> StartPanel();
