@@ -231,17 +231,26 @@ TEST(PanelMenu, TheReportDialogOpensBesideThePanelAndAboveIt) {
         Window dialog = 0;
         ASSERT_TRUE(WaitFor(
             [&] { return (dialog = FindTitled(s.session.X(), s.Root(), "问题或建议")) != 0; }));
-        std::this_thread::sleep_for(500ms); // framed and placed
-        const Window frame = TopOf(s.session.X(), dialog);
-        const Rect d = RootRect(s.session.X(), frame);
-        const Rect panelFrame = RootRect(s.session.X(), TopOf(s.session.X(), s.panel));
+        // Beside the panel, on the screen and above the panel in the stacking
+        // order, once the window manager has framed and placed it.
+        Window frame = 0;
+        Rect d{}, panelFrame{};
+        bool above = false;
+        WaitFor(
+            [&] {
+                frame = TopOf(s.session.X(), dialog);
+                d = RootRect(s.session.X(), frame);
+                panelFrame = RootRect(s.session.X(), TopOf(s.session.X(), s.panel));
+                const std::vector<Window> stack = Stack(s.session.X());
+                const auto at = [&](Window w) { return std::find(stack.begin(), stack.end(), w); };
+                above = at(frame) > at(TopOf(s.session.X(), s.panel));
+                return !d.Intersects(panelFrame) && d.Inside(kScreen) && above;
+            },
+            30s);
         EXPECT_FALSE(d.Intersects(panelFrame)) << "dialog " << d.x << "," << d.y << " " << d.w
                                                << "x" << d.h << " panel " << p.x << "," << p.y;
         EXPECT_TRUE(d.Inside(kScreen)) << d.x << "," << d.y << " " << d.w << "x" << d.h;
-        // Above the panel in the stacking order as well.
-        const std::vector<Window> stack = Stack(s.session.X());
-        const auto at = [&](Window w) { return std::find(stack.begin(), stack.end(), w); };
-        EXPECT_GT(at(frame), at(TopOf(s.session.X(), s.panel)));
+        EXPECT_TRUE(above);
         s.session.Screenshot(std::string("report-dialog-") + (place.dx ? "moved" : "start"));
 
         if (place.dx == 0) {
