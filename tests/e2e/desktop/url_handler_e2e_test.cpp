@@ -182,8 +182,8 @@ TEST_P(RealProgram, EachOpenerStartsTheCopyThatRegisteredItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RealProgram, ::testing::Values("with space", "100%"),
-                         [](const auto& info) {
-                             return std::string(info.param[0] == 'w' ? "Space" : "Percent");
+                         [](const auto& suite) {
+                             return std::string(suite.param[0] == 'w' ? "Space" : "Percent");
                          });
 
 } // namespace

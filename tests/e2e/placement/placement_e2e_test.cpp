@@ -213,7 +213,7 @@ TEST_P(Placement, PanelStartsWhollyInsideTheFreeAreaOfOneScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Setups, Placement, ::testing::ValuesIn(kScreenSetups),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& suite) { return std::string(suite.param.name); });
 
 } // namespace
 } // namespace lanmo::e2e

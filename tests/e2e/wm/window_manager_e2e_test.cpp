@@ -159,7 +159,7 @@ TEST_P(WindowManager, PanelKeepsTheTargetsFocusAndStaysOnTop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowManager, ::testing::ValuesIn(WindowManagers()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& suite) { return std::string(suite.param.name); });
 
 } // namespace
 } // namespace lanmo::e2e

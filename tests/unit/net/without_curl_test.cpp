@@ -53,7 +53,8 @@ TEST(WithoutCurl, AnUpdateCheckEndsAsAFailedCheck) {
                               [&](const QString& message, bool hasFailed) {
                                   notices << message;
                                   failed = hasFailed;
-                              }});
+                              },
+                              [] {}});
     check.Start();
     ASSERT_TRUE(feedback::testing::WaitUntil([&] { return !check.running(); }, 20000));
     ASSERT_EQ(notices.size(), 1);

@@ -53,8 +53,9 @@ TEST(FormPlacement, PanelLiesInsideTheAvailableAreaOfItsScreen) {
         const QPoint at = PanelPosition(c.screens, kPanel);
         EXPECT_EQ(at, c.expected) << c.name;
         if (!c.screens.empty() && c.screens.front().available.width() >= kPanel.width() &&
-            c.screens.front().available.height() >= kPanel.height())
+            c.screens.front().available.height() >= kPanel.height()) {
             EXPECT_TRUE(c.screens.front().available.contains(QRect(at, kPanel))) << c.name;
+        }
     }
 }
 

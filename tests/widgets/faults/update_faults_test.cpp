@@ -33,7 +33,8 @@ TEST(UpdateFaults, A404OffersNothingAndTheCheckSaysItFailed) {
                               [&](const QString& message, bool hasFailed) {
                                   notices << message;
                                   failed = hasFailed;
-                              }});
+                              },
+                              [] {}});
     QSignalSpy finished(&check, &shell::UpdateCheck::finished);
     LoopWatch watch;
     check.Start();
@@ -70,7 +71,7 @@ TEST(UpdateFaults, ACheckGivenUpWhileTheServerHangsFreesItsWorker) {
     {
         shell::UpdateCheck check(QString::fromStdString(silent.url(shell::kInfoFilePath)),
                                  {[](const shell::UpdateInfo&) { return false; },
-                                  [](const QString&) {}, [](const QString&, bool) {}});
+                                  [](const QString&) {}, [](const QString&, bool) {}, [] {}});
         check.Start();
         ASSERT_TRUE(WaitUntil([&] { return silent.requests().size() == 1; }, 20000));
     }

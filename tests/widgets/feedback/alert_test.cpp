@@ -290,8 +290,9 @@ TEST(Placement, DialogsAndNoticesKeepClearOfThePanel) {
             const QRect moved = MoveClearOf(preferred, avoid, available);
             EXPECT_TRUE(available.contains(moved));
             EXPECT_FALSE(moved.intersects(avoid));
-            if (!preferred.intersects(avoid))
+            if (!preferred.intersects(avoid)) {
                 EXPECT_EQ(moved, preferred) << "a notice clear of the panel stays at the taskbar";
+            }
         }
     }
     // Without a panel on screen a dialog is centred.

@@ -112,8 +112,9 @@ void ExpectShownWhole(const TFormBugreport& form, const QLabel* label) {
     const QWidget* others[] = {form.Memo, form.PanelPicture, form.LabelStatus, form.LabelDetails,
                                form.RzDialogButtonsBugreport};
     for (const QWidget* other : others) {
-        if (other != label && other->isVisible())
+        if (other != label && other->isVisible()) {
             EXPECT_FALSE(place.intersects(other->geometry())) << other->objectName().toStdString();
+        }
     }
     EXPECT_GE(form.Memo->height(), TFormBugreport::kMemoHeight) << "the report text keeps its room";
 }
@@ -339,8 +340,9 @@ TEST(BugreportFailures, AreToldInChineseWithTheDetailKept) {
         ExpectShownWhole(form, form.LabelDetails);
         EXPECT_GT(RedPixels(form.LabelStatus), 0);
         EXPECT_TRUE(form.isVisible());
-        if (sink)
+        if (sink) {
             EXPECT_TRUE(sink->messages().empty());
+        }
         sink.reset();
         raw.reset();
     }

@@ -174,6 +174,7 @@ Outcome check(const QString& url, bool answerYes = true, int clicks = 1) {
                                              out.notices << message;
                                              out.failed = failed;
                                          },
+                                         [] {},
                                      });
     QSignalSpy done(&upgrader, &shell::UpdateCheck::finished);
     for (int i = 0; i < clicks; ++i)
