@@ -55,6 +55,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
+        // A group of its own, so that what it starts in turn (a session bus,
+        // a manager's helpers) ends with it and holds no output of the test.
+        ::setpgid(0, 0);
         if (pipeStdout)
             ::dup2(out[1], 1);
         if (pipeStdin)
@@ -76,6 +79,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
 }
 
 ChildProcess::~ChildProcess() {
+    if (pid_ > 0)
+        ::kill(-pid_, SIGKILL); // the whole group, even when the child itself has ended
     if (!exited_) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
