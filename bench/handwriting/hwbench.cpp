@@ -135,7 +135,7 @@ std::string InkText(const std::vector<std::vector<InkPoint>>& strokes, std::size
 
 int main(int argc, char** argv) {
     std::string testSet;
-    std::string model = DefaultModelPath();
+    std::string model = LANMO_BUILD_MODEL;
     std::string compare;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];

@@ -24,7 +24,7 @@ rss_kb() { # settled resident size of a program left running for a while
   kill "$pid"; wait "$pid" 2>/dev/null || true
   echo "$now"
 }
-panel=$(rss_kb "$build/src/app/lanmo")
+panel=$(rss_kb "$build/bin/lanmo")
 bare=$(rss_kb "$build/bench/typing/bench_bare_window")
 echo "panel_rss_mb: $((panel / 1024))"
 echo "bare_qt_rss_mb: $((bare / 1024))"

@@ -57,11 +57,17 @@ std::vector<std::string> RecognitionEngine::Recognize(const std::vector<InkPoint
     return characters;
 }
 
+std::filesystem::path ModelBeside(const std::filesystem::path& executable) {
+    return executable.parent_path().parent_path() / "share" / "lanmo" / "handwriting-lanmo.model";
+}
+
 std::string DefaultModelPath() {
-    for (const char* ours : {LANMO_RECOGNIZER_MODEL, LANMO_RECOGNIZER_INSTALLED_MODEL}) {
-        std::error_code error;
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path ours = ModelBeside(self);
         if (std::filesystem::is_regular_file(ours, error))
-            return ours;
+            return ours.string();
     }
     return LANMO_RECOGNIZER_STOCK_MODEL;
 }

@@ -3,6 +3,7 @@
 #include "recognizer/ink.h"
 #include "recognizer/stroke_boundaries.h"
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,7 +42,12 @@ private:
     mutable std::mutex mutex_; // zinnia keeps an error text in the recognizer
 };
 
-// The model shipped with the build if present, else Debian's stock model.
+// Where a program installed under PREFIX/bin keeps its model:
+// PREFIX/share/lanmo. The build tree is laid out the same way.
+std::filesystem::path ModelBeside(const std::filesystem::path& executable);
+
+// The model beside the running program if present, else Debian's stock
+// model. Never a path of the machine the program was built on.
 std::string DefaultModelPath();
 
 } // namespace lanmo::recognizer

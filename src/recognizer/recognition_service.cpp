@@ -213,8 +213,8 @@ RecognitionService::~RecognitionService() {
         MHD_stop_daemon(daemon_);
 }
 
-std::unique_ptr<RecognitionService> StartLocalRecognitionService() {
-    return std::make_unique<RecognitionService>("127.0.0.1:0", DefaultModelPath());
+std::unique_ptr<RecognitionService> StartLocalRecognitionService(const std::string& modelPath) {
+    return std::make_unique<RecognitionService>("127.0.0.1:0", modelPath);
 }
 
 } // namespace lanmo::recognizer

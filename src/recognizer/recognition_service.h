@@ -63,7 +63,8 @@ private:
 };
 
 // The service the panel starts for itself: loopback, a free port, the
-// default model.
-std::unique_ptr<RecognitionService> StartLocalRecognitionService();
+// default model unless another is given.
+std::unique_ptr<RecognitionService>
+StartLocalRecognitionService(const std::string& modelPath = DefaultModelPath());
 
 } // namespace lanmo::recognizer

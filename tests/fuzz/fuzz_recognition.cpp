@@ -31,7 +31,7 @@ bool IsReply(std::string_view body) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lanmo::recognizer;
-    static RecognitionHandler handler(DefaultModelPath());
+    static RecognitionHandler handler(LANMO_TEST_MODEL);
     const std::string_view body(reinterpret_cast<const char*>(data), size);
     const ServiceReply reply = handler.Handle("POST", "/", body);
     bool ok = false;

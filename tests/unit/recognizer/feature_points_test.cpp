@@ -91,7 +91,7 @@ TEST(FeaturePoints, KeepsTheEndsAndAtMostFiveLevelsOfCutsInStrokeOrder) {
 }
 
 TEST(FeaturePoints, ZinniaScoresThemAsTheWholeStrokes) {
-    const std::string model = DefaultModelPath();
+    const std::string model = LANMO_TEST_MODEL;
     RecognitionEngine engine(model);
     std::unique_ptr<zinnia::Recognizer> zinnia(zinnia::Recognizer::create());
     ASSERT_TRUE(zinnia->open(model.c_str()));
@@ -126,7 +126,7 @@ TEST(FeaturePoints, ZinniaScoresThemAsTheWholeStrokes) {
 TEST(FeaturePoints, ASpiralCostsZinniaNoMemory) {
     // Zinnia on the whole 31-point spiral asks for gigabytes.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    RecognitionEngine engine(DefaultModelPath());
+    RecognitionEngine engine(LANMO_TEST_MODEL);
     const auto spiral = Spiral();
     EXPECT_EXIT(ClassifyWithLittleMemory(engine, spiral), ::testing::ExitedWithCode(0), "");
 }

@@ -134,7 +134,7 @@ std::size_t VirtualMemoryBytes() {
 // Exits 0 when a fresh service answers every body 200 with 1 GiB more
 // address space than the process has now.
 [[noreturn]] void PostWithLittleMemory(const std::vector<std::string>& bodies) {
-    RecognitionService local("127.0.0.1:0", DefaultModelPath());
+    RecognitionService local("127.0.0.1:0", LANMO_TEST_MODEL);
     const rlimit cap{VirtualMemoryBytes() + (1024u << 20), RLIM_INFINITY};
     setrlimit(RLIMIT_AS, &cap);
     for (const std::string& body : bodies) {
@@ -161,7 +161,7 @@ class RecognitionServiceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        service = new RecognitionService("127.0.0.1:0", DefaultModelPath());
+        service = new RecognitionService("127.0.0.1:0", LANMO_TEST_MODEL);
     }
     static void TearDownTestSuite() {
         delete service;
@@ -290,14 +290,13 @@ TEST_F(RecognitionServiceTest, SurvivesRandomBodiesAndParallelClients) {
 }
 
 TEST(RecognitionServiceStart, RejectsBadAddressesAndTakenPorts) {
-    EXPECT_THROW(RecognitionService("localhost", DefaultModelPath()), std::runtime_error);
-    EXPECT_THROW(RecognitionService("127.0.0.1:99999", DefaultModelPath()), std::runtime_error);
-    EXPECT_THROW(RecognitionService("no.such.host:1", DefaultModelPath()), std::runtime_error);
+    EXPECT_THROW(RecognitionService("localhost", LANMO_TEST_MODEL), std::runtime_error);
+    EXPECT_THROW(RecognitionService("127.0.0.1:99999", LANMO_TEST_MODEL), std::runtime_error);
+    EXPECT_THROW(RecognitionService("no.such.host:1", LANMO_TEST_MODEL), std::runtime_error);
     EXPECT_THROW(RecognitionService("127.0.0.1:0", "/nonexistent.model"), std::runtime_error);
-    RecognitionService first("127.0.0.1:0", DefaultModelPath());
-    EXPECT_THROW(
-        RecognitionService("127.0.0.1:" + std::to_string(first.port()), DefaultModelPath()),
-        std::runtime_error);
-    const auto local = StartLocalRecognitionService();
+    RecognitionService first("127.0.0.1:0", LANMO_TEST_MODEL);
+    EXPECT_THROW(RecognitionService("127.0.0.1:" + std::to_string(first.port()), LANMO_TEST_MODEL),
+                 std::runtime_error);
+    const auto local = StartLocalRecognitionService(LANMO_TEST_MODEL);
     EXPECT_TRUE(local->url().starts_with("http://127.0.0.1:"));
 }

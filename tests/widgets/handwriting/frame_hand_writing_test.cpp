@@ -148,7 +148,7 @@ TEST_F(PadTest, FailedRecognitionBlanksTheResultAndKeepsTheInk) {
 }
 
 TEST_F(PadTest, RecognisesACharacterThroughTheBuiltInService) {
-    const auto service = lanmo::recognizer::StartLocalRecognitionService();
+    const auto service = lanmo::recognizer::StartLocalRecognitionService(LANMO_TEST_MODEL);
     pad.SetRecognizerUrl(QString::fromStdString(service->url()));
     // 十 as a mouse reports it: the horizontal stroke, then the vertical one.
     const std::vector<std::vector<QPoint>> ten{
