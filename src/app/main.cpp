@@ -1,5 +1,6 @@
 // Start-up and shutdown of the panel, in their fixed order.
 
+#include "app/command_line.h"
 #include "build_config.h"
 #include "feedback/show_alert.h"
 #include "panel/ime_form.h"
@@ -14,18 +15,29 @@
 #include <QSocketNotifier>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 int main(int argc, char** argv) {
     using namespace lanmo;
+
+    // Asked from a terminal, perhaps without a display: answered before Qt.
+    if (const auto status = app::AnswerFromCommandLine(argc, argv, stdout))
+        return *status;
+    // Qt aborts without a display; say so the program's way instead.
+    constexpr const char* kNoDisplay =
+        "lanmo: the X display cannot be opened or lacks the XTEST extension\n";
+    if (const char* display = std::getenv("DISPLAY"); !display || !*display) {
+        std::fputs(kNoDisplay, stderr);
+        return 1;
+    }
 
     // 1. The libraries and the application object.
     shell::LanmoApplication qapp(argc, argv);
 
     auto windowSystem = platform::x11::X11WindowSystem::Open();
     if (!windowSystem) {
-        std::fprintf(stderr,
-                     "lanmo: the X display cannot be opened or lacks the XTEST extension\n");
+        std::fputs(kNoDisplay, stderr);
         return 1;
     }
     platform::x11::X11WindowSystem& x11 = *windowSystem;

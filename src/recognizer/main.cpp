@@ -1,4 +1,5 @@
 // lanmo-recognizer: the handwriting recognition service for many panels.
+#include "build_config.h"
 #include "recognizer/recognition_service.h"
 
 #include <csignal>
@@ -9,10 +10,14 @@
 
 namespace {
 
-void Usage() {
-    std::cerr << "usage: lanmo-recognizer [--listen ADDR:PORT] [--model FILE]\n"
-                 "  --listen  address to serve on (default 127.0.0.1:6231; [::1]:PORT for IPv6)\n"
-                 "  --model   zinnia model (default: the one shipped with the build)\n";
+void Usage(std::ostream& out) {
+    out << "Usage: lanmo-recognizer [--listen ADDR:PORT] [--model FILE]\n"
+           "Serves handwriting recognition for Lanmo panels over HTTP.\n"
+           "  --listen   address to serve on (default 127.0.0.1:6231; [::1]:PORT for IPv6)\n"
+           "  --model    Zinnia model (default: share/lanmo/handwriting-lanmo.model beside\n"
+           "             the program's bin folder, else Debian's stock Chinese model)\n"
+           "  --help     show this text and exit\n"
+           "  --version  show the version and exit\n";
 }
 
 } // namespace
@@ -24,9 +29,15 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if ((arg == "--listen" || arg == "--model") && i + 1 < argc) {
             (arg == "--listen" ? listen : model) = argv[++i];
+        } else if (arg == "--help" || arg == "-h") {
+            Usage(std::cout);
+            return 0;
+        } else if (arg == "--version" || arg == "-v") {
+            std::cout << "lanmo-recognizer " << lanmo::config::kVersion << "\n";
+            return 0;
         } else {
-            Usage();
-            return arg == "--help" || arg == "-h" ? 0 : 2;
+            Usage(std::cerr);
+            return 2;
         }
     }
     // Serve until asked to stop; the daemon's threads do the work.
