@@ -189,4 +189,50 @@ std::string WithDefaultApplication(std::string_view mimeappsText, std::string_vi
     return out;
 }
 
+std::string WithoutDefaultApplication(std::string_view mimeappsText, std::string_view mimeType,
+                                      std::string_view desktopFileId) {
+    std::string out;
+    bool inGroup = false;
+    for (const std::string_view line : SplitLines(mimeappsText)) {
+        if (IsGroupHeader(line))
+            inGroup = Trim(line) == "[Default Applications]";
+        const auto equals = line.find('=');
+        if (inGroup && equals != std::string_view::npos &&
+            Trim(line.substr(0, equals)) == mimeType) {
+            std::string_view value = Trim(line.substr(equals + 1));
+            if (value.ends_with(';'))
+                value.remove_suffix(1);
+            if (value == desktopFileId)
+                continue;
+        }
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+bool DesktopEntryHandles(std::string_view entryText, std::string_view mimeType) {
+    bool inEntry = false;
+    for (const std::string_view line : SplitLines(entryText)) {
+        if (IsGroupHeader(line)) {
+            inEntry = Trim(line) == "[Desktop Entry]";
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (!inEntry || equals == std::string_view::npos ||
+            Trim(line.substr(0, equals)) != "MimeType")
+            continue;
+        std::string_view types = Trim(line.substr(equals + 1));
+        while (!types.empty()) {
+            const auto semicolon = types.find(';');
+            if (Trim(types.substr(0, semicolon)) == mimeType)
+                return true;
+            if (semicolon == std::string_view::npos)
+                break;
+            types.remove_prefix(semicolon + 1);
+        }
+    }
+    return false;
+}
+
 } // namespace lanmo::platform

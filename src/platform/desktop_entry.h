@@ -35,4 +35,12 @@ std::string UrlHandlerDesktopEntry(std::string_view scheme, std::string_view exe
 std::string WithDefaultApplication(std::string_view mimeappsText, std::string_view mimeType,
                                    std::string_view desktopFileId);
 
+// mimeapps.list text without mimeType's default when that default is
+// desktopFileId alone; a default the user chose otherwise stays.
+std::string WithoutDefaultApplication(std::string_view mimeappsText, std::string_view mimeType,
+                                      std::string_view desktopFileId);
+
+// Whether a desktop entry's text lists mimeType in its MimeType key.
+bool DesktopEntryHandles(std::string_view entryText, std::string_view mimeType);
+
 } // namespace lanmo::platform

@@ -136,6 +136,27 @@ LinuxSystemServices::LinuxSystemServices(LinuxSystemServicesOptions options)
         options_.dataHome = XdgDir("XDG_DATA_HOME", ".local/share");
     if (!options_.configHome)
         options_.configHome = XdgDir("XDG_CONFIG_HOME", ".config");
+    if (!options_.dataDirs) {
+        const char* dirs = std::getenv("XDG_DATA_DIRS");
+        options_.dataDirs = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+    }
+}
+
+bool LinuxSystemServices::InstalledEntryHandles(std::string_view scheme,
+                                                const fs::path& executable) const {
+    const fs::path share = executable.parent_path().parent_path() / "share";
+    std::error_code error;
+    bool searched = false;
+    std::string_view dirs = *options_.dataDirs;
+    while (!searched && !dirs.empty()) {
+        const auto colon = dirs.find(':');
+        const fs::path dir(dirs.substr(0, colon));
+        searched = dir.is_absolute() && fs::equivalent(dir, share, error);
+        dirs.remove_prefix(colon == std::string_view::npos ? dirs.size() : colon + 1);
+    }
+    return searched && DesktopEntryHandles(ReadFileIfAny(share / "applications" /
+                                                         (options_.applicationId + ".desktop")),
+                                           "x-scheme-handler/" + std::string(scheme));
 }
 
 fs::path LinuxSystemServices::DesktopEntryPath(std::string_view scheme) const {
@@ -159,11 +180,27 @@ void LinuxSystemServices::RegisterUrlProtocol(std::string_view scheme,
     if (executable.empty())
         throw std::runtime_error("The program's own path is unknown");
     executable = fs::absolute(executable);
+    const std::string mimeType = "x-scheme-handler/" + std::string(scheme);
+    const fs::path entryPath = DesktopEntryPath(scheme);
+    const fs::path link = HandlerLinkPath();
+    const fs::path mimeapps = ResolveLink(MimeappsPath());
+
+    if (InstalledEntryHandles(scheme, executable)) {
+        // A per-user entry would outlive the package and point at nothing.
+        std::error_code ignored;
+        fs::remove(entryPath, ignored);
+        fs::remove(link, ignored);
+        const std::string list = ReadFileIfAny(mimeapps);
+        const std::string kept =
+            WithoutDefaultApplication(list, mimeType, entryPath.filename().string());
+        if (kept != list)
+            ReplaceFile(mimeapps, kept);
+        return;
+    }
 
     // A path that some opener cannot run from Exec is reached through a link
     // of a plain name; the link follows the executable at every start.
     fs::path command = executable;
-    const fs::path link = HandlerLinkPath();
     if (!IsPlainExecPath(executable.string()) && IsPlainExecPath(link.string())) {
         ReplaceLink(link, executable);
         command = link;
@@ -172,12 +209,8 @@ void LinuxSystemServices::RegisterUrlProtocol(std::string_view scheme,
         fs::remove(link, ignored);
     }
 
-    const fs::path entryPath = DesktopEntryPath(scheme);
     ReplaceFile(entryPath, UrlHandlerDesktopEntry(scheme, command.string(), options_.displayName));
-
-    const fs::path mimeapps = ResolveLink(MimeappsPath());
-    ReplaceFile(mimeapps, WithDefaultApplication(ReadFileIfAny(mimeapps),
-                                                 "x-scheme-handler/" + std::string(scheme),
+    ReplaceFile(mimeapps, WithDefaultApplication(ReadFileIfAny(mimeapps), mimeType,
                                                  entryPath.filename().string()));
 }
 

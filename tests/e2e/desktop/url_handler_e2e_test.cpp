@@ -103,6 +103,13 @@ TEST(UrlHandler, BothOpenersStartTheProgramWhereverItIsInstalled) {
                                       "echo ran > \"$here/ran\"\n";
             fs::permissions(program, fs::perms::owner_all);
             scratch.Services().RegisterUrlProtocol("tova", program);
+            // What the desktop's own checker says of the entry we wrote.
+            ChildProcess validate(
+                {"desktop-file-validate", scratch.Services().DesktopEntryPath("tova").string()});
+            const auto valid = validate.WaitExit(20s);
+            ASSERT_TRUE(valid.has_value());
+            EXPECT_TRUE(WIFEXITED(*valid) && WEXITSTATUS(*valid) == 0)
+                << Read(scratch.Services().DesktopEntryPath("tova"));
 
             auto run = scratch.Open(opener, session.DisplayName());
             const fs::path ran = program.parent_path() / "ran";
