@@ -111,21 +111,27 @@ void ReplaceLink(const fs::path& link, const fs::path& target) {
     }
 }
 
+// The non-empty entries of a colon-separated list ($PATH, $XDG_DATA_DIRS).
+std::vector<std::string_view> ColonList(std::string_view list) {
+    std::vector<std::string_view> entries;
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t colon = std::min(list.find(':', start), list.size());
+        if (colon > start)
+            entries.push_back(list.substr(start, colon - start));
+        start = colon + 1;
+    }
+    return entries;
+}
+
 std::string FindInPath(std::string_view program) {
     const char* path = std::getenv("PATH");
-    std::string_view dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
-    while (true) {
-        const auto colon = dirs.find(':');
-        const std::string_view dir = dirs.substr(0, colon);
-        if (!dir.empty()) {
-            const std::string candidate = std::string(dir) + "/" + std::string(program);
-            if (::access(candidate.c_str(), X_OK) == 0)
-                return candidate;
-        }
-        if (colon == std::string_view::npos)
-            return {};
-        dirs.remove_prefix(colon + 1);
+    for (const std::string_view dir :
+         ColonList(path && *path ? path : "/usr/local/bin:/usr/bin:/bin")) {
+        const std::string candidate = std::string(dir) + "/" + std::string(program);
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
     }
+    return {};
 }
 
 } // namespace
@@ -145,15 +151,11 @@ LinuxSystemServices::LinuxSystemServices(LinuxSystemServicesOptions options)
 bool LinuxSystemServices::InstalledEntryHandles(std::string_view scheme,
                                                 const fs::path& executable) const {
     const fs::path share = executable.parent_path().parent_path() / "share";
-    std::error_code error;
-    bool searched = false;
-    std::string_view dirs = *options_.dataDirs;
-    while (!searched && !dirs.empty()) {
-        const auto colon = dirs.find(':');
-        const fs::path dir(dirs.substr(0, colon));
-        searched = dir.is_absolute() && fs::equivalent(dir, share, error);
-        dirs.remove_prefix(colon == std::string_view::npos ? dirs.size() : colon + 1);
-    }
+    const std::vector<std::string_view> dirs = ColonList(*options_.dataDirs);
+    const bool searched = std::any_of(dirs.begin(), dirs.end(), [&](std::string_view dir) {
+        std::error_code error;
+        return fs::path(dir).is_absolute() && fs::equivalent(dir, share, error);
+    });
     return searched && DesktopEntryHandles(ReadFileIfAny(share / "applications" /
                                                          (options_.applicationId + ".desktop")),
                                            "x-scheme-handler/" + std::string(scheme));
