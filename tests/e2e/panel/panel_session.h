@@ -46,6 +46,8 @@ public:
     Window window_ = 0;
 
 private:
+    bool ButtonsUp();
+
     PrivateHome home_{"lanmo-e2e"};
     std::unique_ptr<ChildProcess> panel_;
 };
