@@ -40,12 +40,7 @@ public:
         return *panel_;
     }
 
-    void Xdotool(const std::vector<std::string>& args) const {
-        std::vector<std::string> argv{"xdotool"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        ChildProcess run(argv, Env());
-        run.WaitExit();
-    }
+    void Xdotool(const std::vector<std::string>& args) { x_.Xdotool(args); }
 
     void KillServer() { x_.KillServer(); }
 

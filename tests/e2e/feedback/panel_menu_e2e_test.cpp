@@ -136,12 +136,7 @@ public:
     Target& target() { return *target_; }
     ChildProcess& program() { return *panelProcess_; }
 
-    void Xdotool(const std::vector<std::string>& args) {
-        std::vector<std::string> argv{"xdotool"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        ChildProcess run(argv, session.Env());
-        run.WaitExit();
-    }
+    void Xdotool(const std::vector<std::string>& args) { session.Xdotool(args); }
 
     // A right click that does not move, on the panel's head at (hx, hy).
     std::optional<Rect> RightClickHead(int hx, int hy) {

@@ -1,6 +1,5 @@
 #include "panel_session.h"
 
-#include <algorithm>
 #include <thread>
 
 namespace lanmo::e2e {
@@ -37,28 +36,8 @@ bool PanelSession::Mapped() {
     return XGetWindowAttributes(session.X(), window_, &a) && a.map_state == IsViewable;
 }
 
-bool PanelSession::ButtonsUp() {
-    Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, x = 0, y = 0;
-    unsigned int mask = 0;
-    XQueryPointer(session.X(), DefaultRootWindow(session.X()), &root, &child, &rootX, &rootY, &x,
-                  &y, &mask);
-    return (mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)) == 0;
-}
-
 void PanelSession::Xdotool(const std::vector<std::string>& args) {
-    std::vector<std::string> argv{"xdotool"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ChildProcess run(argv, session.Env());
-    run.WaitExit();
-    // A loaded server can take xdotool's next pointer move before the last
-    // release, which then lands on another control: wait for the release
-    // unless the command means to hold a button down.
-    const auto lastButton = std::find_if(args.rbegin(), args.rend(), [](const std::string& a) {
-        return a == "click" || a == "mouseup" || a == "mousedown";
-    });
-    if (lastButton != args.rend() && *lastButton != "mousedown")
-        WaitFor([&] { return ButtonsUp(); }, 5s);
+    session.Xdotool(args);
 }
 
 void PanelSession::Click(Spot spot, int button, const std::vector<std::string>& options) {

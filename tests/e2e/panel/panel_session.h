@@ -46,8 +46,6 @@ public:
     Window window_ = 0;
 
 private:
-    bool ButtonsUp();
-
     PrivateHome home_{"lanmo-e2e"};
     std::unique_ptr<ChildProcess> panel_;
 };

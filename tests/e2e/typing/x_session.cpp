@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -130,6 +131,31 @@ void XSession::KillServer() {
     display_ = nullptr;
     xvfb_->Signal(SIGKILL);
     xvfb_->WaitExit();
+}
+
+bool XSession::ButtonsUp() {
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &x, &y,
+                  &mask);
+    return (mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)) == 0;
+}
+
+void XSession::Xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ChildProcess run(argv, Env());
+    run.WaitExit();
+    // xdotool warps the pointer at once but queues buttons, so on a loaded
+    // server its next move can overtake the last release, which then lands
+    // on another control: wait for the release unless a button is meant to
+    // stay down.
+    const auto lastButton = std::find_if(args.rbegin(), args.rend(), [](const std::string& a) {
+        return a == "click" || a == "mouseup" || a == "mousedown";
+    });
+    if (display_ && lastButton != args.rend() && *lastButton != "mousedown")
+        WaitFor([&] { return ButtonsUp(); }, 5s);
 }
 
 Window XSession::ActiveWindow() {

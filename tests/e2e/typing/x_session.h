@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lanmo::e2e {
 
@@ -47,10 +48,15 @@ public:
     Window FindClient(const std::string& wmClass); // a mapped client window of that class
     // Waits until a client of this class exists and is the active window.
     Window WaitForActive(const std::string& wmClass);
-    void Activate(Window client);                    // _NET_ACTIVE_WINDOW request, as a pager would
+    void Activate(Window client); // _NET_ACTIVE_WINDOW request, as a pager would
+    // Runs xdotool on this display; returns once a click's release has
+    // reached the server.
+    void Xdotool(const std::vector<std::string>& args);
     std::string Screenshot(const std::string& name); // PNG path under the temp dir
 
 private:
+    bool ButtonsUp();
+
     std::unique_ptr<ChildProcess> xvfb_;
     std::unique_ptr<ChildProcess> windowManager_;
     std::string displayName_;
