@@ -57,6 +57,14 @@ std::vector<std::string> RecognitionEngine::Recognize(const std::vector<InkPoint
     return characters;
 }
 
+std::vector<std::string> RecognitionEngine::Characters() const {
+    std::vector<std::string> characters;
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < recognizer_->size(); ++i)
+        characters.emplace_back(recognizer_->value(i));
+    return characters;
+}
+
 std::filesystem::path ModelBeside(const std::filesystem::path& executable) {
     return executable.parent_path().parent_path() / "share" / "lanmo" / "handwriting-lanmo.model";
 }

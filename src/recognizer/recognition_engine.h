@@ -37,6 +37,9 @@ public:
     std::vector<std::string> Recognize(const std::vector<InkPoint>& points, const StrokeEnds& ends,
                                        std::size_t nbest) const;
 
+    // Every character the models can answer, UTF-8, each once.
+    std::vector<std::string> Characters() const;
+
 private:
     std::unique_ptr<zinnia::Recognizer> recognizer_;
     mutable std::mutex mutex_; // zinnia keeps an error text in the recognizer
