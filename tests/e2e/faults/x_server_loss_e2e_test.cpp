@@ -87,11 +87,17 @@ TEST(XServerLoss, ThePanelEndsPromptlyWithOneLineAndNoCrash) {
     EXPECT_FALSE(WIFSIGNALED(*status)) << "ended by signal " << WTERMSIG(*status);
     EXPECT_TRUE(WIFEXITED(*status));
 
-    std::string message = FileText(session.StderrFile(), noFile ? 0 : before);
-    while (!message.empty() && message.back() == '\n')
-        message.pop_back();
-    EXPECT_FALSE(message.empty());
-    EXPECT_EQ(message.find('\n'), std::string::npos) << "one line only:\n" << message;
+    // Qt may be reloading the keyboard map (ours changes it) when the server
+    // goes, and then warns of the cut-off replies itself: its lines are not
+    // the panel's.
+    const std::string output = FileText(session.StderrFile(), noFile ? 0 : before);
+    std::istringstream lines(output);
+    std::vector<std::string> ours;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && !line.starts_with("Qt: ") && !line.starts_with("qt."))
+            ours.push_back(line);
+    ASSERT_EQ(ours.size(), 1u) << "one line only:\n" << output;
+    EXPECT_TRUE(ours.front().starts_with("lanmo: ")) << output;
 }
 
 } // namespace
