@@ -1,14 +1,19 @@
-// Accuracy and speed of handwriting recognition on a generated test set:
-// (a) Zinnia given the true strokes, (b) the service given the pad's flat ink,
-// stroke by stroke as the pad sends it.
-#include "recognizer/recognition_service.h"
+// Handwriting accuracy, speed and memory of the running recognition service,
+// fed the way the pad feeds it: for every stroke the flat ink of all strokes
+// so far, one new connection each. Beside that, Zinnia given the true strokes
+// in-process, and how many General Standard characters the model can answer.
+#include "recognizer/recognition_engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <curl/curl.h>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,18 +22,23 @@ using namespace lanmo::recognizer;
 namespace {
 
 struct Sample {
+    std::string set;
     std::string character; // UTF-8
     std::vector<std::vector<InkPoint>> strokes;
 };
 
+// Lines of testink.py: set, tab, character, tab, "x,y x,y|x,y ...".
 std::vector<Sample> ReadTestSet(const std::string& path) {
     std::vector<Sample> samples;
     std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
     std::string line;
     while (std::getline(in, line)) {
         const auto tab = line.find('\t');
-        Sample sample{line.substr(0, tab), {}};
-        std::stringstream strokes(line.substr(tab + 1));
+        const auto tab2 = line.find('\t', tab + 1);
+        Sample sample{line.substr(0, tab), line.substr(tab + 1, tab2 - tab - 1), {}};
+        std::stringstream strokes(line.substr(tab2 + 1));
         std::string stroke;
         while (std::getline(strokes, stroke, '|')) {
             std::stringstream points(stroke);
@@ -50,7 +60,9 @@ size_t Collect(char* data, size_t size, size_t count, void* out) {
     return size * count;
 }
 
-// One request the way the pad makes it: a new connection each time.
+// One request the way the pad makes it: a new connection each time. A reply
+// other than 200 (too many strokes, say) has no candidates; no reply at all
+// means the service is gone, and the figures would be wrong.
 std::string Post(const std::string& url, const std::string& body) {
     std::string reply;
     CURL* curl = curl_easy_init();
@@ -59,8 +71,11 @@ std::string Post(const std::string& url, const std::string& body) {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-    curl_easy_perform(curl);
+    const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
+    if (code != CURLE_OK)
+        throw std::runtime_error(std::string("no reply from ") + url + ": " +
+                                 curl_easy_strerror(code));
     return reply;
 }
 
@@ -88,105 +103,222 @@ std::vector<std::string> Candidates(const std::string& reply) {
     return out;
 }
 
+constexpr std::size_t kMissed = 1000;
+
+std::size_t Rank(const std::vector<std::string>& candidates, const std::string& truth) {
+    const auto found = std::find(candidates.begin(), candidates.end(), truth);
+    return found == candidates.end() ? kMissed : std::size_t(found - candidates.begin());
+}
+
 struct Score {
-    int top1 = 0;
-    int top10 = 0;
-    void Add(const std::vector<std::string>& candidates, const std::string& truth) {
-        for (std::size_t i = 0; i < candidates.size() && i < 10; ++i) {
-            if (candidates[i] == truth) {
-                top1 += i == 0;
-                ++top10;
-                break;
-            }
-        }
+    std::size_t samples = 0;
+    std::size_t top1 = 0;
+    std::size_t top3 = 0;
+    std::size_t top10 = 0;
+    void Add(std::size_t rank) {
+        ++samples;
+        top1 += rank < 1;
+        top3 += rank < 3;
+        top10 += rank < 10;
+    }
+    static double Percent(std::size_t hits, std::size_t whole) {
+        return whole ? 100.0 * double(hits) / double(whole) : 0.0;
     }
 };
 
-double Percent(int part, std::size_t whole) {
-    return whole ? 100.0 * part / double(whole) : 0.0;
-}
-
-void TrueStrokes(const std::vector<Sample>& samples, const std::string& model, Score& score) {
-    RecognitionEngine engine(model);
-    for (const Sample& sample : samples) {
-        std::vector<InkPoint> points;
-        StrokeEnds ends;
-        for (const auto& stroke : sample.strokes) {
-            points.insert(points.end(), stroke.begin(), stroke.end());
-            ends.push_back(points.size());
-        }
-        score.Add(engine.Recognize(points, ends, 10), sample.character);
-    }
-}
-
 std::string InkText(const std::vector<std::vector<InkPoint>>& strokes, std::size_t count) {
-    std::string text;
+    std::string text = "type=1&wd=";
+    bool first = true;
     for (std::size_t s = 0; s < count; ++s) {
         for (const InkPoint& p : strokes[s]) {
-            if (!text.empty())
+            if (!first)
                 text += 'a';
+            first = false;
             text += std::to_string(p.x) + "a" + std::to_string(p.y);
         }
     }
     return text;
 }
 
+Score TrueStrokes(const std::vector<const Sample*>& samples, const std::string& model) {
+    RecognitionEngine engine(model);
+    Score score;
+    for (const Sample* sample : samples) {
+        std::vector<InkPoint> points;
+        StrokeEnds ends;
+        for (const auto& stroke : sample->strokes) {
+            points.insert(points.end(), stroke.begin(), stroke.end());
+            ends.push_back(points.size());
+        }
+        score.Add(Rank(engine.Recognize(points, ends, 10), sample->character));
+    }
+    return score;
+}
+
+// Resident memory of a process in MB, from one line of /proc/PID/status.
+double MemoryMb(const std::string& pid, const std::string& field) {
+    std::ifstream status("/proc/" + pid + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024.0; // kB
+    }
+    throw std::runtime_error("no " + field + " for process " + pid);
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+std::set<std::string> ReadLines(const std::string& path) {
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    std::set<std::string> lines;
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty())
+            lines.insert(line);
+    return lines;
+}
+
+struct Options {
+    std::string testSet;
+    std::string url;     // the running service
+    std::string coldUrl; // another one that has seen none of the ink
+    std::string pid;     // of the service at url
+    std::string model = LANMO_BUILD_MODEL;
+    std::string compare; // another model for the true strokes
+    std::string characters;
+};
+
+int Run(const Options& options) {
+    const std::vector<Sample> samples = ReadTestSet(options.testSet);
+    std::map<std::string, std::vector<const Sample*>> sets;
+    for (const Sample& sample : samples)
+        sets[sample.set].push_back(&sample);
+    std::cerr << samples.size() << " samples, model " << options.model << "\n";
+
+    // A few answers first, so that the memory is what a user's service holds.
+    const std::vector<const Sample*>& plain = sets["plain"];
+    if (plain.empty())
+        throw std::runtime_error("no plain samples in " + options.testSet);
+    for (std::size_t s = 1; s <= plain.front()->strokes.size(); ++s)
+        Post(options.url, InkText(plain.front()->strokes, s));
+    const double rssMb = options.pid.empty() ? 0 : MemoryMb(options.pid, "VmRSS");
+
+    std::map<std::string, Score> scores;
+    std::vector<double> plainMs;
+    std::vector<std::string> simpleMisses;
+    for (const auto& [name, members] : sets) {
+        Score& score = scores[name];
+        for (const Sample* sample : members) {
+            std::string reply;
+            for (std::size_t s = 1; s <= sample->strokes.size(); ++s) {
+                const std::string body = InkText(sample->strokes, s);
+                const auto start = std::chrono::steady_clock::now();
+                reply = Post(options.url, body);
+                const std::chrono::duration<double, std::milli> took =
+                    std::chrono::steady_clock::now() - start;
+                if (name == "plain")
+                    plainMs.push_back(took.count());
+            }
+            const std::vector<std::string> candidates = Candidates(reply);
+            const std::size_t rank = Rank(candidates, sample->character);
+            score.Add(rank);
+            if (name.rfind("simple_", 0) == 0 && rank >= 3) {
+                std::string shown;
+                for (std::size_t i = 0; i < candidates.size() && i < 3; ++i)
+                    shown += candidates[i];
+                simpleMisses.push_back(sample->character + " " + name.substr(7) + " (" +
+                                       std::to_string(sample->strokes.size()) +
+                                       " strokes): top 3 " + shown);
+            }
+        }
+    }
+    for (const std::string& miss : simpleMisses)
+        std::cerr << "simple miss: " << miss << "\n";
+
+    if (!options.coldUrl.empty()) {
+        Score cold; // only the whole ink, as if no earlier request had arrived
+        for (const Sample* sample : plain)
+            cold.Add(Rank(
+                Candidates(Post(options.coldUrl, InkText(sample->strokes, sample->strokes.size()))),
+                sample->character));
+        std::printf("top1_flat_cold: %.1f\ntop10_flat_cold: %.1f\n",
+                    Score::Percent(cold.top1, cold.samples),
+                    Score::Percent(cold.top10, cold.samples));
+    }
+    if (!options.compare.empty()) {
+        const Score other = TrueStrokes(plain, options.compare);
+        std::printf("top1_true_stock: %.1f\ntop10_true_stock: %.1f\n",
+                    Score::Percent(other.top1, other.samples),
+                    Score::Percent(other.top10, other.samples));
+    }
+    const Score exact = TrueStrokes(plain, options.model);
+    std::printf("top1_true: %.1f\ntop10_true: %.1f\n", Score::Percent(exact.top1, exact.samples),
+                Score::Percent(exact.top10, exact.samples));
+    for (const auto& [name, score] : scores)
+        if (name != "plain")
+            std::printf("top1_%s: %.1f\n", name.c_str(), Score::Percent(score.top1, score.samples));
+    if (!options.pid.empty())
+        std::printf("rss_peak_mb: %.1f\n", MemoryMb(options.pid, "VmHWM"));
+
+    std::size_t coverage = 0;
+    if (!options.characters.empty()) {
+        const std::set<std::string> listed = ReadLines(options.characters);
+        RecognitionEngine engine(options.model);
+        for (const std::string& character : engine.Characters())
+            coverage += listed.count(character);
+    }
+
+    // The goal figures, last.
+    std::printf("top1_plain: %.1f\n",
+                Score::Percent(scores["plain"].top1, scores["plain"].samples));
+    for (const char* name : {"plain", "swapped", "reversed", "joined", "straight"})
+        std::printf("top10_%s: %.1f\n", name,
+                    Score::Percent(scores[name].top10, scores[name].samples));
+    std::printf("simple_top3_misses: %zu\n", simpleMisses.size());
+    std::printf("query_ms: %.2f\n", Median(plainMs));
+    if (!options.pid.empty())
+        std::printf("rss_mb: %.1f\n", rssMb);
+    if (!options.characters.empty())
+        std::printf("coverage: %zu\n", coverage);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string testSet;
-    std::string model = LANMO_BUILD_MODEL;
-    std::string compare;
+    Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
-        (arg == "--test" ? testSet : arg == "--model" ? model : compare) = argv[i + 1];
-    }
-    const std::vector<Sample> samples = ReadTestSet(testSet);
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    std::cerr << samples.size() << " samples, model " << model << "\n";
-
-    Score exact;
-    TrueStrokes(samples, model, exact);
-
-    // Through the service, every stroke sent as the pad sends it.
-    Score flat;
-    Score cold; // only the whole ink, as if no earlier request had arrived
-    std::size_t queries = 0;
-    double queryMs = 0;
-    {
-        RecognitionService service("127.0.0.1:0", model);
-        for (const Sample& sample : samples) {
-            std::string reply;
-            for (std::size_t s = 1; s <= sample.strokes.size(); ++s) {
-                const auto start = std::chrono::steady_clock::now();
-                reply = Post(service.url(), "type=1&wd=" + InkText(sample.strokes, s));
-                queryMs += std::chrono::duration<double, std::milli>(
-                               std::chrono::steady_clock::now() - start)
-                               .count();
-                ++queries;
-            }
-            flat.Add(Candidates(reply), sample.character);
+        const std::map<std::string, std::string*> known = {
+            {"--test", &options.testSet},         {"--url", &options.url},
+            {"--cold-url", &options.coldUrl},     {"--pid", &options.pid},
+            {"--model", &options.model},          {"--compare", &options.compare},
+            {"--characters", &options.characters}};
+        const auto found = known.find(arg);
+        if (found == known.end()) {
+            std::cerr << "hwbench: unknown option " << arg << "\n";
+            return 2;
         }
+        *found->second = argv[i + 1];
     }
-    {
-        RecognitionService service("127.0.0.1:0", model);
-        for (const Sample& sample : samples)
-            cold.Add(Candidates(Post(service.url(), "type=1&wd=" + InkText(sample.strokes,
-                                                                           sample.strokes.size()))),
-                     sample.character);
+    if (options.testSet.empty() || options.url.empty()) {
+        std::cerr << "usage: hwbench --test FILE --url URL [--cold-url URL] [--pid PID]\n"
+                     "               [--model FILE] [--compare FILE] [--characters FILE]\n";
+        return 2;
     }
-    if (!compare.empty()) {
-        Score other;
-        TrueStrokes(samples, compare, other);
-        std::printf("top1_true_stock: %.1f\ntop10_true_stock: %.1f\n",
-                    Percent(other.top1, samples.size()), Percent(other.top10, samples.size()));
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    try {
+        return Run(options);
+    } catch (const std::exception& error) {
+        std::cerr << "hwbench: " << error.what() << "\n";
+        return 1;
     }
-    std::printf("top1_flat_cold: %.1f\ntop10_flat_cold: %.1f\n", Percent(cold.top1, samples.size()),
-                Percent(cold.top10, samples.size()));
-    std::printf("top1_true: %.1f\ntop10_true: %.1f\n", Percent(exact.top1, samples.size()),
-                Percent(exact.top10, samples.size()));
-    std::printf("top1_flat: %.1f\ntop10_flat: %.1f\n", Percent(flat.top1, samples.size()),
-                Percent(flat.top10, samples.size()));
-    std::printf("query_ms: %.2f\n", queries ? queryMs / double(queries) : 0.0);
-    return 0;
 }
