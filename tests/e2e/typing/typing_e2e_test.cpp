@@ -126,7 +126,11 @@ TEST(OwnWindows, OwnForegroundKeepsTheTargetAndTypesNothing) {
     EXPECT_EQ(typing.output->TargetWindow(), xterm.Client());
 
     session.Activate(xterm.Client());
-    ASSERT_TRUE(WaitFor([&] { return session.FocusClient() == xterm.Client(); }));
+    // The typer goes by the active window, which the manager may set after
+    // the focus.
+    ASSERT_TRUE(WaitFor([&] {
+        return session.FocusClient() == xterm.Client() && session.ActiveWindow() == xterm.Client();
+    }));
     typing.output->SendTextToTarget(u"b");
     typing.output->PressKey(platform::kVkReturn);
     EXPECT_TRUE(xterm.ReceivedLine("ab")) << "received: " << xterm.Received();
