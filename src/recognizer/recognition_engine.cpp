@@ -1,9 +1,12 @@
 #include "recognizer/recognition_engine.h"
 
+#include "recognizer/candidate_merge.h"
 #include "recognizer/feature_points.h"
+#include "recognizer/shape_classifier.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <zinnia.h>
 
@@ -13,6 +16,9 @@ RecognitionEngine::RecognitionEngine(const std::string& modelPath)
     : recognizer_(zinnia::Recognizer::create()) {
     if (!recognizer_ || !recognizer_->open(modelPath.c_str()))
         throw std::runtime_error("cannot open handwriting model " + modelPath);
+    const std::filesystem::path shape = ShapeModelBeside(modelPath);
+    if (std::error_code noFile; std::filesystem::is_regular_file(shape, noFile))
+        shape_ = std::make_unique<ShapeClassifier>(shape);
 }
 
 RecognitionEngine::~RecognitionEngine() = default;
@@ -51,18 +57,31 @@ RecognitionEngine::Classify(const std::vector<InkPoint>& points, const StrokeEnd
 std::vector<std::string> RecognitionEngine::Recognize(const std::vector<InkPoint>& points,
                                                       const StrokeEnds& ends,
                                                       std::size_t nbest) const {
-    std::vector<std::string> characters;
-    for (Candidate& candidate : Classify(points, ends, nbest))
-        characters.push_back(std::move(candidate.character));
-    return characters;
+    if (!shape_) {
+        std::vector<std::string> characters;
+        for (Candidate& candidate : Classify(points, ends, nbest))
+            characters.push_back(std::move(candidate.character));
+        return characters;
+    }
+    // Each list reaches deeper than the reply, so that a character one ranks
+    // low but the other high can still rise into it.
+    const std::size_t depth = std::max<std::size_t>(nbest, kMergeDepth);
+    const auto zinnia = Classify(points, ends, depth);
+    if (zinnia.empty())
+        return {}; // the ends do not fit the points
+    return MergeCandidates(zinnia, shape_->Classify(ShapeFeatures(points, ends), depth), nbest);
 }
 
 std::vector<std::string> RecognitionEngine::Characters() const {
-    std::vector<std::string> characters;
-    std::lock_guard lock(mutex_);
-    for (std::size_t i = 0; i < recognizer_->size(); ++i)
-        characters.emplace_back(recognizer_->value(i));
-    return characters;
+    std::set<std::string> characters;
+    {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < recognizer_->size(); ++i)
+            characters.emplace(recognizer_->value(i));
+    }
+    if (shape_)
+        characters.insert(shape_->Characters().begin(), shape_->Characters().end());
+    return {characters.begin(), characters.end()};
 }
 
 std::filesystem::path ModelBeside(const std::filesystem::path& executable) {

@@ -15,11 +15,15 @@ class Recognizer;
 
 namespace lanmo::recognizer {
 
+class ShapeClassifier;
+
 // Zinnia with one model, fed strokes in pad pixels (the model was trained on
-// the 183 x 183 pad, so positions are not normalised).
+// the 183 x 183 pad, so positions are not normalised), and beside it the
+// shape classifier when its model lies next to Zinnia's (ShapeModelBeside),
+// for strokes out of order, reversed or joined.
 class RecognitionEngine {
 public:
-    // Throws std::runtime_error when the model cannot be opened.
+    // Throws std::runtime_error when a model cannot be opened.
     explicit RecognitionEngine(const std::string& modelPath);
     ~RecognitionEngine();
     RecognitionEngine(const RecognitionEngine&) = delete;
@@ -29,11 +33,12 @@ public:
         std::string character; // UTF-8
         float score = 0;
     };
-    // Up to `nbest` candidates, best first; none for more than kMaxStrokes
-    // strokes or ends that do not fit the points.
+    // Zinnia's up to `nbest` candidates, best first; none for more than
+    // kMaxStrokes strokes or ends that do not fit the points.
     std::vector<Candidate> Classify(const std::vector<InkPoint>& points, const StrokeEnds& ends,
                                     std::size_t nbest) const;
-    // Up to `nbest` candidates, best first, each one character in UTF-8.
+    // Up to `nbest` candidates of both classifiers merged, best first, each
+    // one character in UTF-8.
     std::vector<std::string> Recognize(const std::vector<InkPoint>& points, const StrokeEnds& ends,
                                        std::size_t nbest) const;
 
@@ -42,7 +47,8 @@ public:
 
 private:
     std::unique_ptr<zinnia::Recognizer> recognizer_;
-    mutable std::mutex mutex_; // zinnia keeps an error text in the recognizer
+    std::unique_ptr<ShapeClassifier> shape_; // null without a shape model
+    mutable std::mutex mutex_;               // zinnia keeps an error text in the recognizer
 };
 
 // Where a program installed under PREFIX/bin keeps its model:

@@ -1,0 +1,47 @@
+// hwfusion: both classifiers' candidates for ink, to tune how the service
+// merges them. Reads "character<TAB>strokes" lines (strokes separated by '|',
+// points "x,y" by spaces); writes per line the character, then Zinnia's
+// candidates with scores and the shape classifier's with distances:
+//   char<TAB>z c score c score ...<TAB>s c distance c distance ...
+#include "recognizer/recognition_engine.h"
+#include "recognizer/shape_classifier.h"
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+using namespace lanmo::recognizer;
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: hwfusion ZINNIA_MODEL SHAPE_MODEL < samples\n";
+        return 2;
+    }
+    const RecognitionEngine zinnia(argv[1]);
+    const ShapeClassifier shape(argv[2]);
+    constexpr std::size_t kCandidates = 50;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const auto tab = line.find('\t');
+        std::vector<InkPoint> points;
+        StrokeEnds ends;
+        std::stringstream strokes(line.substr(tab + 1));
+        std::string stroke;
+        while (std::getline(strokes, stroke, '|')) {
+            std::stringstream in(stroke);
+            int x = 0, y = 0;
+            char comma = 0;
+            while (in >> x >> comma >> y)
+                points.push_back({x, y});
+            ends.push_back(points.size());
+        }
+        std::cout << line.substr(0, tab) << "\tz";
+        for (const auto& c : zinnia.Classify(points, ends, kCandidates))
+            std::cout << ' ' << c.character << ' ' << c.score;
+        std::cout << "\ts";
+        for (const auto& m : shape.Classify(ShapeFeatures(points, ends), kCandidates))
+            std::cout << ' ' << m.character << ' ' << m.distance;
+        std::cout << '\n';
+    }
+    return 0;
+}

@@ -1,0 +1,62 @@
+"""What users do to a character beyond the font's shape, for training only:
+quick straight-line strokes and two strokes written in one movement. (Order
+and direction need no samples: the shape features ignore both.)"""
+import math
+
+
+def _simplify(points, tolerance):
+    """Douglas-Peucker: the corners of a polyline within `tolerance`."""
+    if len(points) < 3:
+        return list(points)
+    (x0, y0), (x1, y1) = points[0], points[-1]
+    dx, dy = x1 - x0, y1 - y0
+    norm = math.hypot(dx, dy) or 1.0
+    worst, at = -1.0, 0
+    for i in range(1, len(points) - 1):
+        px, py = points[i]
+        d = abs(dy * (px - x0) - dx * (py - y0)) / norm
+        if d > worst:
+            worst, at = d, i
+    if worst <= tolerance:
+        return [points[0], points[-1]]
+    return _simplify(points[: at + 1], tolerance)[:-1] + _simplify(points[at:], tolerance)
+
+
+def straight_medians(strokes, rng):
+    """Each median stroke reduced to straight lines between its corners."""
+    tolerance = rng.uniform(25.0, 70.0)  # in the medians' 1024 box
+    return [_simplify([tuple(p) for p in s], tolerance) for s in strokes]
+
+
+def join_neighbours(sample, rng, joins=1):
+    """Pad ink with `joins` pairs of neighbouring strokes drawn without lifting:
+    the pointer travels straight from one stroke's end to the next's start."""
+    strokes = [list(s) for s in sample]
+    for _ in range(joins):
+        if len(strokes) < 2:
+            break
+        i = rng.randrange(len(strokes) - 1)
+        (ax, ay), (bx, by) = strokes[i][-1], strokes[i + 1][0]
+        steps = max(1, int(math.hypot(bx - ax, by - ay) / rng.uniform(4.0, 12.0)))
+        bridge = [(round(ax + (bx - ax) * k / steps), round(ay + (by - ay) * k / steps))
+                  for k in range(1, steps)]
+        strokes[i : i + 2] = [strokes[i] + bridge + strokes[i + 1]]
+    return strokes
+
+
+def swap_neighbours(sample, rng):
+    """One pair of neighbouring strokes written in the other order."""
+    strokes = [list(s) for s in sample]
+    if len(strokes) >= 2:
+        i = rng.randrange(len(strokes) - 1)
+        strokes[i], strokes[i + 1] = strokes[i + 1], strokes[i]
+    return strokes
+
+
+def reverse_one(sample, rng):
+    """One stroke drawn from its end to its start."""
+    strokes = [list(s) for s in sample]
+    if strokes:
+        i = rng.randrange(len(strokes))
+        strokes[i].reverse()
+    return strokes
