@@ -29,6 +29,25 @@ std::size_t FnvHash(std::string_view text) {
     return h;
 }
 
+// A quick hand's pointer reports few points in the middle of a straight
+// line: a long step there runs on in the heading of the steps on both sides,
+// which a move from one stroke's end to the next one's start does not.
+constexpr double kSameHeading = 0.9; // cosine, about 25 degrees
+
+bool KeepsHeading(const std::vector<InkPoint>& points, std::size_t from, std::size_t to,
+                  std::size_t jump) {
+    if (jump < from + 2 || jump + 1 >= to)
+        return false;
+    const InkPoint a = points[jump - 2], b = points[jump - 1], c = points[jump],
+                   d = points[jump + 1];
+    auto cosine = [](InkPoint p, InkPoint q, InkPoint r, InkPoint s) {
+        const double ux = q.x - p.x, uy = q.y - p.y, vx = s.x - r.x, vy = s.y - r.y;
+        const double norms = std::hypot(ux, uy) * std::hypot(vx, vy);
+        return norms > 0 ? (ux * vx + uy * vy) / norms : -1.0;
+    };
+    return cosine(a, b, b, c) >= kSameHeading && cosine(b, c, c, d) >= kSameHeading;
+}
+
 } // namespace
 
 void SplitByGaps(const std::vector<InkPoint>& points, std::size_t from, std::size_t to,
@@ -45,7 +64,7 @@ void SplitByGaps(const std::vector<InkPoint>& points, std::size_t from, std::siz
         threshold = std::max(kMinGap, kGapToMedianStep * *mid);
     }
     for (std::size_t i = from + 1; i < to; ++i) {
-        if (Distance(points[i - 1], points[i]) > threshold)
+        if (Distance(points[i - 1], points[i]) > threshold && !KeepsHeading(points, from, to, i))
             ends.push_back(i);
     }
     ends.push_back(to);

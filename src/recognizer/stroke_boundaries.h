@@ -16,7 +16,9 @@ namespace lanmo::recognizer {
 using StrokeEnds = std::vector<std::size_t>;
 
 // Splits points [from, to) where the jump between two neighbours exceeds
-// max(12 px, 2.5 x the median step of the ink); appends the stroke ends.
+// max(12 px, 2.5 x the median step of the ink), unless the steps on both
+// sides of it run in its heading (a quick straight line); appends the
+// stroke ends.
 void SplitByGaps(const std::vector<InkPoint>& points, std::size_t from, std::size_t to,
                  StrokeEnds& ends);
 

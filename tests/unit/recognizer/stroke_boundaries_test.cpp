@@ -48,6 +48,21 @@ TEST(SplitByGaps, KeepsJumpsUnderTwelvePixelsAndAppendsToKnownEnds) {
     EXPECT_EQ(ends, (StrokeEnds{1, 5}));
 }
 
+TEST(SplitByGaps, AQuickStraightLineStaysOneStroke) {
+    // Dense at the ends, 20 px steps in the middle: the pointer ran on.
+    const std::vector<InkPoint> quick{{20, 50}, {22, 50}, {26, 51}, {46, 52},
+                                      {66, 53}, {86, 54}, {90, 54}, {92, 54}};
+    StrokeEnds ends;
+    SplitByGaps(quick, 0, quick.size(), ends);
+    EXPECT_EQ(ends, (StrokeEnds{8}));
+    // A long step after which the pointer turns is a move between strokes.
+    const std::vector<InkPoint> turned{{20, 50}, {22, 50}, {24, 50}, {26, 50},
+                                       {46, 50}, {46, 52}, {46, 54}, {46, 56}};
+    ends.clear();
+    SplitByGaps(turned, 0, turned.size(), ends);
+    EXPECT_EQ(ends, (StrokeEnds{4, 8}));
+}
+
 TEST(StrokeBoundaryCache, EarlierRequestGivesExactBoundariesTheGapRuleMisses) {
     StrokeBoundaryCache cache;
     const std::string first = "type=1&wd=" + InkText({kHorizontal});
