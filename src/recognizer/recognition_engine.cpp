@@ -2,6 +2,7 @@
 
 #include "recognizer/candidate_merge.h"
 #include "recognizer/feature_points.h"
+#include "recognizer/joined_strokes.h"
 #include "recognizer/shape_classifier.h"
 
 #include <algorithm>
@@ -57,19 +58,28 @@ RecognitionEngine::Classify(const std::vector<InkPoint>& points, const StrokeEnd
 std::vector<std::string> RecognitionEngine::Recognize(const std::vector<InkPoint>& points,
                                                       const StrokeEnds& ends,
                                                       std::size_t nbest) const {
-    if (!shape_) {
-        std::vector<std::string> characters;
-        for (Candidate& candidate : Classify(points, ends, nbest))
-            characters.push_back(std::move(candidate.character));
-        return characters;
-    }
     // Each list reaches deeper than the reply, so that a character one ranks
     // low but the other high can still rise into it.
     const std::size_t depth = std::max<std::size_t>(nbest, kMergeDepth);
-    const auto zinnia = Classify(points, ends, depth);
-    if (zinnia.empty())
+    StrokeEnds bounds = ends;
+    if (bounds.empty() || bounds.back() < points.size())
+        bounds.push_back(points.size());
+    if (Classify(points, bounds, 1).empty())
         return {}; // the ends do not fit the points
-    return MergeCandidates(zinnia, shape_->Classify(ShapeFeatures(points, ends), depth), nbest);
+    // The ink as drawn, and as two strokes wherever it may be two strokes
+    // written in one movement; each character keeps its best reading.
+    std::vector<InkReading> readings = JoinedStrokeSplits(points, bounds);
+    readings.insert(readings.begin(), InkReading{points, bounds});
+    std::vector<std::vector<MergedCandidate>> ranked;
+    for (const InkReading& reading : readings) {
+        const auto zinnia = Classify(reading.points, reading.ends, depth);
+        if (shape_)
+            ranked.push_back(MergeCandidates(
+                zinnia, shape_->Classify(ShapeFeatures(reading.points, reading.ends), depth)));
+        else
+            ranked.push_back(MergeCandidates(zinnia, {}));
+    }
+    return BestOfReadings(ranked, nbest);
 }
 
 std::vector<std::string> RecognitionEngine::Characters() const {

@@ -2,7 +2,8 @@
 // merges them. Reads "character<TAB>strokes" lines (strokes separated by '|',
 // points "x,y" by spaces); writes per line the character, then Zinnia's
 // candidates with scores and the shape classifier's with distances:
-//   char<TAB>z c score c score ...<TAB>s c distance c distance ...
+//   char<TAB>z c score c score ...<TAB>s c distance c distance ...<TAB>m c c ...
+// the last being the engine's merged answer.
 #include "recognizer/recognition_engine.h"
 #include "recognizer/shape_classifier.h"
 
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
         std::cout << "\ts";
         for (const auto& m : shape.Classify(ShapeFeatures(points, ends), kCandidates))
             std::cout << ' ' << m.character << ' ' << m.distance;
+        std::cout << "\tm";
+        for (const auto& c : zinnia.Recognize(points, ends, kCandidates))
+            std::cout << ' ' << c;
         std::cout << '\n';
     }
     return 0;

@@ -35,7 +35,12 @@ def draw(task):
         return "|".join(" ".join(f"{x},{y}" for x, y in s)
                         for s in inkgen.simulate(strokes, seed, warp=10.0) if s)
     kind = k % 8
-    medians = variations.straight_medians(strokes, rng) if kind in (5, 6, 7) else strokes
+    if kind in (2, 7):
+        medians = variations.upright_medians(strokes, rng)
+    elif kind in (5, 6):
+        medians = variations.straight_medians(strokes, rng)
+    else:
+        medians = strokes
     warp = rng.uniform(4.0, 12.0) if kind in (1, 3, 4, 6) else 0.0
     sample = inkgen.simulate(medians, seed, warp=warp)
     if kind in (3, 4, 7):

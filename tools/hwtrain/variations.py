@@ -28,6 +28,25 @@ def straight_medians(strokes, rng):
     return [_simplify([tuple(p) for p in s], tolerance) for s in strokes]
 
 
+def upright_medians(strokes, rng):
+    """Straight lines as a hand that rules them draws: lines within some
+    degrees of level or plumb are made exactly so (fonts slant them)."""
+    snap = math.radians(rng.uniform(12.0, 25.0))
+    out = []
+    for stroke in straight_medians(strokes, rng):
+        points = [list(stroke[0])]
+        for x, y in stroke[1:]:
+            px, py = points[-1]
+            angle = math.atan2(y - py, x - px)
+            if abs(math.sin(angle)) < math.sin(snap):
+                y = py
+            elif abs(math.cos(angle)) < math.sin(snap):
+                x = px
+            points.append([x, y])
+        out.append(points)
+    return out
+
+
 def join_neighbours(sample, rng, joins=1):
     """Pad ink with `joins` pairs of neighbouring strokes drawn without lifting:
     the pointer travels straight from one stroke's end to the next's start."""

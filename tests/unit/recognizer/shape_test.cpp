@@ -1,7 +1,9 @@
 #include "recognizer/candidate_merge.h"
+#include "recognizer/joined_strokes.h"
 #include "recognizer/shape_classifier.h"
 #include "recognizer/shape_features.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -205,6 +207,46 @@ TEST(CandidateMerge, OneClassifierSureOfItsBestOutweighsTheOtherUnsure) {
          {"七", "土", "十"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MergeCandidates(c.zinnia, c.shape, 5, w), c.expected) << c.name;
-    EXPECT_EQ(MergeCandidates(cases[0].zinnia, cases[0].shape, 1, w).size(), 1u);
+        EXPECT_EQ(BestOfReadings({MergeCandidates(c.zinnia, c.shape, w)}, 5), c.expected) << c.name;
+    EXPECT_EQ(BestOfReadings({MergeCandidates(cases[0].zinnia, cases[0].shape, w)}, 1).size(), 1u);
+}
+
+TEST(CandidateMerge, EachCharacterKeepsItsBestReading) {
+    // Read as one stroke the ink looks like 七; cut in two, it is 大 and
+    // better than anything the first reading offers.
+    const std::vector<MergedCandidate> asDrawn{{"七", -3.0f}, {"木", -3.5f}, {"大", -6.0f}};
+    const std::vector<MergedCandidate> cut{{"大", -2.0f}, {"七", -4.0f}};
+    EXPECT_EQ(BestOfReadings({asDrawn, cut}, 3), (std::vector<std::string>{"大", "七", "木"}));
+    EXPECT_EQ(BestOfReadings({asDrawn}, 2), (std::vector<std::string>{"七", "木"}));
+}
+
+TEST(JoinedStrokeSplits, CutsTheRunBetweenTwoSharpTurns) {
+    // 十 in one movement: across, straight up-left to the top, down.
+    const auto across = Line(40, 90, 140, 90), run = Line(140, 90, 90, 40),
+               down = Line(90, 40, 90, 140);
+    std::vector<InkPoint> joined = across;
+    joined.insert(joined.end(), run.begin() + 1, run.end());
+    joined.insert(joined.end(), down.begin() + 1, down.end());
+    const auto first = Line(20, 20, 20, 60); // an earlier stroke stays as it is
+    Ink ink;
+    ink.Add(first).Add(joined);
+
+    const auto readings = JoinedStrokeSplits(ink.points, ink.ends);
+    Ink apart;
+    apart.Add(first).Add(across).Add(down);
+    const bool found = std::any_of(readings.begin(), readings.end(), [&](const InkReading& r) {
+        return r.points == apart.points && r.ends == apart.ends;
+    });
+    EXPECT_TRUE(found) << readings.size() << " readings";
+
+    // One turn (the corner of 𠃍) or a curve is no run between two turns.
+    std::vector<InkPoint> corner = Line(40, 40, 140, 40);
+    const auto side = Line(140, 40, 140, 140);
+    corner.insert(corner.end(), side.begin() + 1, side.end());
+    std::vector<InkPoint> arc;
+    for (int a = 0; a <= 180; a += 10)
+        arc.push_back(
+            {int(90 + 50 * std::cos(a * 0.0174533)), int(90 + 50 * std::sin(a * 0.0174533))});
+    for (const auto& stroke : {corner, arc})
+        EXPECT_TRUE(JoinedStrokeSplits(stroke, {stroke.size()}).empty());
 }
