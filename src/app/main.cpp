@@ -32,7 +32,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // 1. The libraries and the application object.
+    // 1. The libraries and the application object. The handwriting pad needs
+    // every pointer sample: Qt would otherwise merge the moves that pile up
+    // while the panel is busy, and the ink would jump.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     shell::LanmoApplication qapp(argc, argv);
 
     auto windowSystem = platform::x11::X11WindowSystem::Open();

@@ -16,6 +16,8 @@ constexpr std::size_t kTurnsPerStroke = 4;
 // and at least this long.
 constexpr double kRunStraightness = 3.0;
 constexpr double kShortestRun = 12.0;
+// Each reading costs both classifiers a look: a bound on the work per request.
+constexpr std::size_t kMaxReadings = 6;
 
 double Distance(InkPoint a, InkPoint b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -65,9 +67,12 @@ bool StraightRun(const std::vector<InkPoint>& points, std::size_t from, std::siz
 std::vector<InkReading> JoinedStrokeSplits(const std::vector<InkPoint>& points,
                                            const StrokeEnds& ends) {
     std::vector<InkReading> readings;
-    std::size_t begin = 0;
-    for (std::size_t stroke = 0; stroke < ends.size(); ++stroke) {
+    // From the last stroke back, the one just drawn first.
+    for (std::size_t stroke = ends.size(); stroke-- > 0 && readings.size() < kMaxReadings;) {
+        const std::size_t begin = stroke == 0 ? 0 : std::min(ends[stroke - 1], points.size());
         const std::size_t end = std::min(ends[stroke], points.size());
+        if (begin >= end)
+            continue;
         // The sharpest turns of this stroke, each a local peak.
         std::vector<std::pair<double, std::size_t>> turns;
         for (std::size_t i = begin + 1; i + 1 < end; ++i) {
@@ -90,8 +95,8 @@ std::vector<InkReading> JoinedStrokeSplits(const std::vector<InkPoint>& points,
                 break;
         }
         std::sort(corners.begin(), corners.end());
-        for (std::size_t a = 0; a < corners.size(); ++a) {
-            for (std::size_t b = a + 1; b < corners.size(); ++b) {
+        for (std::size_t a = 0; a < corners.size() && readings.size() < kMaxReadings; ++a) {
+            for (std::size_t b = a + 1; b < corners.size() && readings.size() < kMaxReadings; ++b) {
                 const std::size_t from = corners[a], to = corners[b];
                 if (!StraightRun(points, from, to))
                     continue;
@@ -108,7 +113,6 @@ std::vector<InkReading> JoinedStrokeSplits(const std::vector<InkPoint>& points,
                 readings.push_back(std::move(reading));
             }
         }
-        begin = end;
     }
     return readings;
 }

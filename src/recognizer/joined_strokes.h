@@ -17,7 +17,8 @@ struct InkReading {
 };
 
 // The ink with one such stretch cut out, for every stretch that may be one
-// (at most a few per stroke, the sharpest turns first).
+// (the sharpest turns of each stroke, the last strokes first, at most a
+// handful in all).
 std::vector<InkReading> JoinedStrokeSplits(const std::vector<InkPoint>& points,
                                            const StrokeEnds& ends);
 

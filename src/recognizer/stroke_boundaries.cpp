@@ -36,16 +36,18 @@ constexpr double kSameHeading = 0.9; // cosine, about 25 degrees
 
 bool KeepsHeading(const std::vector<InkPoint>& points, std::size_t from, std::size_t to,
                   std::size_t jump) {
-    if (jump < from + 2 || jump + 1 >= to)
-        return false;
-    const InkPoint a = points[jump - 2], b = points[jump - 1], c = points[jump],
-                   d = points[jump + 1];
     auto cosine = [](InkPoint p, InkPoint q, InkPoint r, InkPoint s) {
         const double ux = q.x - p.x, uy = q.y - p.y, vx = s.x - r.x, vy = s.y - r.y;
         const double norms = std::hypot(ux, uy) * std::hypot(vx, vy);
         return norms > 0 ? (ux * vx + uy * vy) / norms : -1.0;
     };
-    return cosine(a, b, b, c) >= kSameHeading && cosine(b, c, c, d) >= kSameHeading;
+    // At the very start or end of the ink only one side can be seen.
+    const bool before = jump >= from + 2, after = jump + 1 < to;
+    if (!before && !after)
+        return false;
+    const InkPoint b = points[jump - 1], c = points[jump];
+    return (!before || cosine(points[jump - 2], b, b, c) >= kSameHeading) &&
+           (!after || cosine(b, c, c, points[jump + 1]) >= kSameHeading);
 }
 
 } // namespace

@@ -55,6 +55,11 @@ TEST(SplitByGaps, AQuickStraightLineStaysOneStroke) {
     StrokeEnds ends;
     SplitByGaps(quick, 0, quick.size(), ends);
     EXPECT_EQ(ends, (StrokeEnds{8}));
+    // Moves lost right after the press: the line still runs on.
+    const std::vector<InkPoint> lateStart{{20, 50}, {44, 50}, {46, 50}, {48, 50}, {50, 50}};
+    ends.clear();
+    SplitByGaps(lateStart, 0, lateStart.size(), ends);
+    EXPECT_EQ(ends, (StrokeEnds{5}));
     // A long step after which the pointer turns is a move between strokes.
     const std::vector<InkPoint> turned{{20, 50}, {22, 50}, {24, 50}, {26, 50},
                                        {46, 50}, {46, 52}, {46, 54}, {46, 56}};
