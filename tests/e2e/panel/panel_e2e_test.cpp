@@ -10,10 +10,15 @@
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -70,40 +75,130 @@ TEST_P(Panel, ClicksTypeIntoTheTargetWhichKeepsTheFocus) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, Panel, ::testing::Values("lineedit", "xterm"));
 
-// Draws a stroke as a mouse reports it: a press, small steps, a release.
-void DrawStroke(PanelSession& p, Spot from, int dx, int dy) {
-    const Spot o = p.Origin();
-    std::vector<std::string> args{"mousemove", std::to_string(o.x + kPad.x + from.x),
-                                  std::to_string(o.y + kPad.y + from.y), "mousedown", "1"};
-    for (int i = 0; i < 20; ++i) {
-        args.insert(args.end(), {"mousemove_relative", "--", std::to_string(dx / 20),
-                                 std::to_string(dy / 20), "sleep", "0.01"});
+using Stroke = std::vector<Spot>; // pad pixels, y down
+
+// Draws strokes as a mouse reports them: a press, steps of a few pixels along
+// each line, a release. No hand draws the same pixels twice: each drawing is
+// moved a little from the last.
+void Draw(PanelSession& p, const std::vector<Stroke>& strokes) {
+    static int drawings = 0;
+    ++drawings;
+    const Spot o{p.Origin().x + drawings % 5 - 2, p.Origin().y + drawings / 5 % 5 - 2};
+    auto at = [&](double x, double y) {
+        return std::vector<std::string>{"mousemove", std::to_string(o.x + kPad.x + int(x)),
+                                        std::to_string(o.y + kPad.y + int(y))};
+    };
+    for (const Stroke& stroke : strokes) {
+        // The press first: a move sent before the server has taken it would
+        // be a move without the button.
+        std::vector<std::string> args = at(stroke[0].x, stroke[0].y);
+        args.insert(args.end(), {"mousedown", "1"});
+        p.Xdotool(args);
+        args.clear();
+        for (std::size_t i = 1; i < stroke.size(); ++i) {
+            const Spot a = stroke[i - 1], b = stroke[i];
+            const int steps = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) / 6));
+            for (int k = 1; k <= steps; ++k) {
+                const auto move = at(a.x + (b.x - a.x) * double(k) / steps,
+                                     a.y + (b.y - a.y) * double(k) / steps);
+                args.insert(args.end(), move.begin(), move.end());
+                args.insert(args.end(), {"sleep", "0.01"});
+            }
+        }
+        args.insert(args.end(), {"mouseup", "1"});
+        p.Xdotool(args);
     }
-    args.insert(args.end(), {"mouseup", "1"});
-    p.Xdotool(args);
 }
 
-TEST(PanelHandwriting, DrawnCharacterIsOfferedAndTyped) {
+// Strokes i and i + 1 in the other order.
+std::vector<Stroke> Swapped(std::vector<Stroke> strokes, std::size_t i) {
+    std::swap(strokes[i], strokes[i + 1]);
+    return strokes;
+}
+
+// Strokes i and i + 1 in one movement: the pointer goes on to the next start.
+std::vector<Stroke> Joined(std::vector<Stroke> strokes, std::size_t i) {
+    strokes[i].insert(strokes[i].end(), strokes[i + 1].begin(), strokes[i + 1].end());
+    strokes.erase(strokes.begin() + std::ptrdiff_t(i) + 1);
+    return strokes;
+}
+
+struct Handwritten {
+    const char* character;
+    std::vector<Stroke> strokes; // in the standard order, as a quick mouse draws them
+    std::size_t swap, join;      // the pair written in the other order, the pair joined
+};
+
+const Handwritten kHandwritten[] = {
+    {"中",
+     {{{40, 55}, {40, 110}},
+      {{40, 55}, {145, 55}, {145, 110}},
+      {{40, 108}, {145, 108}},
+      {{92, 20}, {92, 170}}},
+     2,
+     1},
+    {"人", {{{95, 25}, {85, 90}, {35, 160}}, {{88, 85}, {120, 130}, {160, 160}}}, 0, 0},
+    {"口",
+     {{{45, 45}, {45, 140}}, {{45, 45}, {140, 45}, {140, 140}}, {{45, 138}, {140, 138}}},
+     1,
+     1},
+    {"大",
+     {{{25, 70}, {160, 70}}, {{92, 20}, {90, 90}, {30, 165}}, {{95, 85}, {125, 130}, {165, 165}}},
+     0,
+     1},
+    {"我",
+     {{{85, 25}, {40, 45}},
+      {{25, 72}, {160, 65}},
+      {{70, 40}, {70, 160}, {55, 150}},
+      {{25, 125}, {95, 100}},
+      {{100, 20}, {130, 110}, {165, 165}, {168, 140}},
+      {{150, 85}, {90, 150}},
+      {{130, 25}, {145, 40}}},
+     1,
+     5},
+};
+
+// The character typed by the handwriting candidate at `rank` (0 first) for
+// these strokes; clicking a candidate clears the pad, so each rank is a new
+// drawing.
+std::string TypedFor(PanelSession& p, XtermTarget& target, const std::vector<Stroke>& strokes,
+                     int rank) {
+    const std::size_t before = target.Received().size();
+    Draw(p, strokes);
+    std::this_thread::sleep_for(1500ms); // the service's answer to the last stroke
+    p.Click({kFirstHandwritten.x + 26 * rank, kFirstHandwritten.y});
+    WaitFor([&] { return target.Received().size() > before; }, 10s);
+    return target.Received().substr(before);
+}
+
+TEST(PanelHandwriting, DrawnCharactersAreAmongTheFirstThreeInAnyOrder) {
     PanelSession p;
-    XtermTarget target(p.session);
+    XtermTarget target(p.session, true);
     ASSERT_NE(p.Start(), 0u);
     p.session.Activate(target.Client());
     ASSERT_TRUE(WaitFor([&] { return p.session.FocusClient() == target.Client(); }));
-
     p.Click(kHandwritingTab);
     std::this_thread::sleep_for(500ms);
-    DrawStroke(p, {40, 90}, 100, 0); // 十: the horizontal stroke,
-    DrawStroke(p, {90, 40}, 0, 100); // then the vertical one
-    // The candidates arrive from the recognition service; then pick the first.
-    std::this_thread::sleep_for(2s);
-    p.Click(kFirstHandwritten);
-    p.Click(kReturn);
-    ASSERT_TRUE(WaitFor([&] { return target.Received().find('\n') != std::string::npos; }, 20s))
-        << target.Received();
-    const std::string line = target.Received();
-    // One character of the CJK block, three bytes of UTF-8, then the line end.
-    ASSERT_EQ(line.size(), 4u) << line;
-    EXPECT_EQ(static_cast<unsigned char>(line[0]) & 0xF0, 0xE0) << line;
+
+    for (const Handwritten& h : kHandwritten) {
+        const std::pair<const char*, std::vector<Stroke>> ways[] = {
+            {"standard order", h.strokes},
+            {"one pair swapped", Swapped(h.strokes, h.swap)},
+            {"one pair joined", Joined(h.strokes, h.join)},
+        };
+        for (const auto& [way, strokes] : ways) {
+            std::vector<std::string> offered;
+            for (int rank = 0; rank < 3; ++rank) {
+                offered.push_back(TypedFor(p, target, strokes, rank));
+                if (offered.back() == h.character)
+                    break;
+            }
+            EXPECT_EQ(offered.back(), h.character)
+                << h.character << ", " << way << ": the first three were " << offered[0] << " "
+                << (offered.size() > 1 ? offered[1] : "") << " "
+                << (offered.size() > 2 ? offered[2] : "");
+        }
+    }
     EXPECT_EQ(p.session.FocusClient(), target.Client());
     p.session.Screenshot("panel-handwriting");
 }

@@ -147,15 +147,16 @@ void XSession::Xdotool(const std::vector<std::string>& args) {
     argv.insert(argv.end(), args.begin(), args.end());
     ChildProcess run(argv, Env());
     run.WaitExit();
-    // xdotool warps the pointer at once but queues buttons, so on a loaded
-    // server its next move can overtake the last release, which then lands
-    // on another control: wait for the release unless a button is meant to
-    // stay down.
+    // xdotool warps the pointer at once but queues buttons, so its next move
+    // can overtake the last press or release, which then lands elsewhere:
+    // wait until the server has taken the last button action.
     const auto lastButton = std::find_if(args.rbegin(), args.rend(), [](const std::string& a) {
         return a == "click" || a == "mouseup" || a == "mousedown";
     });
-    if (display_ && lastButton != args.rend() && *lastButton != "mousedown")
-        WaitFor([&] { return ButtonsUp(); }, 5s);
+    if (display_ && lastButton != args.rend()) {
+        const bool up = *lastButton != "mousedown";
+        WaitFor([&] { return ButtonsUp() == up; }, 5s);
+    }
 }
 
 Window XSession::ActiveWindow() {

@@ -49,8 +49,8 @@ public:
     // Waits until a client of this class exists and is the active window.
     Window WaitForActive(const std::string& wmClass);
     void Activate(Window client); // _NET_ACTIVE_WINDOW request, as a pager would
-    // Runs xdotool on this display; returns once a click's release has
-    // reached the server.
+    // Runs xdotool on this display; returns once its last press or release
+    // has reached the server.
     void Xdotool(const std::vector<std::string>& args);
     std::string Screenshot(const std::string& name); // PNG path under the temp dir
 
