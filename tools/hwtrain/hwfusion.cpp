@@ -4,11 +4,11 @@
 // candidates with scores and the shape classifier's with distances:
 //   char<TAB>z c score c score ...<TAB>s c distance c distance ...<TAB>m c c ...
 // the last being the engine's merged answer.
+#include "ink_line.h"
 #include "recognizer/recognition_engine.h"
 #include "recognizer/shape_classifier.h"
 
 #include <iostream>
-#include <sstream>
 #include <string>
 
 using namespace lanmo::recognizer;
@@ -24,18 +24,7 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(std::cin, line)) {
         const auto tab = line.find('\t');
-        std::vector<InkPoint> points;
-        StrokeEnds ends;
-        std::stringstream strokes(line.substr(tab + 1));
-        std::string stroke;
-        while (std::getline(strokes, stroke, '|')) {
-            std::stringstream in(stroke);
-            int x = 0, y = 0;
-            char comma = 0;
-            while (in >> x >> comma >> y)
-                points.push_back({x, y});
-            ends.push_back(points.size());
-        }
+        const auto [points, ends] = lanmo::hwtrain::ParseInkLine(line.substr(tab + 1));
         std::cout << line.substr(0, tab) << "\tz";
         for (const auto& c : zinnia.Classify(points, ends, kCandidates))
             std::cout << ' ' << c.character << ' ' << c.score;
