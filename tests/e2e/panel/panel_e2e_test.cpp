@@ -165,7 +165,8 @@ std::string TypedFor(PanelSession& p, XtermTarget& target, const std::vector<Str
                      int rank) {
     const std::size_t before = target.Received().size();
     Draw(p, strokes);
-    std::this_thread::sleep_for(1500ms); // the service's answer to the last stroke
+    // The service's answer to the last stroke shown.
+    WaitUntilStill(p.session.X(), p.window_, 20s);
     p.Click({kFirstHandwritten.x + 26 * rank, kFirstHandwritten.y});
     WaitFor([&] { return target.Received().size() > before; }, 10s);
     return target.Received().substr(before);
@@ -178,7 +179,7 @@ TEST(PanelHandwriting, DrawnCharactersAreAmongTheFirstThreeInAnyOrder) {
     p.session.Activate(target.Client());
     ASSERT_TRUE(WaitFor([&] { return p.session.FocusClient() == target.Client(); }));
     p.Click(kHandwritingTab);
-    std::this_thread::sleep_for(500ms);
+    WaitUntilStill(p.session.X(), p.window_, 20s);
 
     for (const Handwritten& h : kHandwritten) {
         const std::pair<const char*, std::vector<Stroke>> ways[] = {

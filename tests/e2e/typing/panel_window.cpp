@@ -64,7 +64,7 @@ std::string PanelPicture(Display* x, Window panel) {
     return bytes;
 }
 
-bool WaitUntilLoaded(Display* x, Window panel, std::chrono::milliseconds timeout) {
+bool WaitUntilStill(Display* x, Window panel, std::chrono::milliseconds timeout) {
     std::string last;
     int still = 0;
     return WaitFor(
@@ -76,6 +76,10 @@ bool WaitUntilLoaded(Display* x, Window panel, std::chrono::milliseconds timeout
             return still >= 5;
         },
         timeout);
+}
+
+bool WaitUntilLoaded(Display* x, Window panel, std::chrono::milliseconds timeout) {
+    return WaitUntilStill(x, panel, timeout);
 }
 
 } // namespace lanmo::e2e
