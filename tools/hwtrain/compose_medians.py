@@ -13,6 +13,7 @@ Usage: compose_medians.py --medians medians.tsv [--ids ids.txt] --out composed.t
        compose_medians.py --medians medians.tsv --check   (layout error on real characters)
 """
 import argparse
+import os
 import json
 import math
 import re
@@ -599,7 +600,9 @@ def layout_error(layout, resolver, medians, naive):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--medians", required=True)
-    ap.add_argument("--ids", default="/work/shared/data/cjkvi-ids/ids.txt")
+    ap.add_argument("--ids", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                  "..", "..", "..", "shared", "data",
+                                                  "cjkvi-ids", "ids.txt"))
     ap.add_argument("--out", help="where to write the composed medians")
     ap.add_argument("--chars", help="compose these characters instead (even ones with "
                     "medians, which are then left out of what is learnt)")

@@ -89,6 +89,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--medians", required=True)
     ap.add_argument("--extra-medians", help="composed medians for characters the first lacks")
+    ap.add_argument("--compose", action="store_true",
+                    help="compose those with compose_medians.py (its default IDS data) first")
     ap.add_argument("--tool", required=True, help="hwfeatures from the build tree")
     ap.add_argument("--samples", type=int, default=16)
     ap.add_argument("--dims", type=int, default=160)
@@ -99,6 +101,11 @@ def main():
     started = time.time()
 
     medians = inkgen.load_medians(args.medians)
+    if args.compose and not args.extra_medians:
+        args.extra_medians = args.out + ".composed.tsv"
+        subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__),
+                                                     "compose_medians.py"),
+                        "--medians", args.medians, "--out", args.extra_medians], check=True)
     if args.extra_medians:
         for ch, strokes in inkgen.load_medians(args.extra_medians).items():
             medians.setdefault(ch, strokes)
