@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <numeric>
 #include <stdexcept>
 
 namespace lanmo::recognizer {
@@ -83,25 +82,32 @@ std::vector<ShapeClassifier::Match> ShapeClassifier::Classify(const ShapeFeature
         for (std::size_t j = 0; j < dims_; ++j)
             z[j] += centred * row[j];
     }
-    std::vector<float> distance(characters_.size());
-    for (std::size_t c = 0; c < characters_.size(); ++c) {
+    // The nbest nearest so far, farthest on top: no per-character storage,
+    // so a query allocates little in whichever thread serves it.
+    nbest = std::min(nbest, characters_.size());
+    std::vector<std::pair<float, std::size_t>> nearest;
+    nearest.reserve(nbest + 1);
+    for (std::size_t c = 0; c < characters_.size() && nbest > 0; ++c) {
         const float* p = &prototypes_[c * dims_];
         float sum = 0;
         for (std::size_t j = 0; j < dims_; ++j) {
             const float d = z[j] - p[j];
             sum += d * d;
         }
-        distance[c] = sum;
+        if (nearest.size() == nbest && sum >= nearest.front().first)
+            continue;
+        nearest.emplace_back(sum, c);
+        std::push_heap(nearest.begin(), nearest.end());
+        if (nearest.size() > nbest) {
+            std::pop_heap(nearest.begin(), nearest.end());
+            nearest.pop_back();
+        }
     }
-    std::vector<std::size_t> order(characters_.size());
-    std::iota(order.begin(), order.end(), 0);
-    nbest = std::min(nbest, order.size());
-    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(nbest), order.end(),
-                      [&](std::size_t a, std::size_t b) { return distance[a] < distance[b]; });
+    std::sort_heap(nearest.begin(), nearest.end());
     std::vector<Match> matches;
-    matches.reserve(nbest);
-    for (std::size_t k = 0; k < nbest; ++k)
-        matches.push_back({characters_[order[k]], distance[order[k]]});
+    matches.reserve(nearest.size());
+    for (const auto& [distance, c] : nearest)
+        matches.push_back({characters_[c], distance});
     return matches;
 }
 

@@ -45,10 +45,11 @@ constexpr auto kCatchUp = 30s;
 // A leak of a kilobyte per click would overshoot it within the mode.
 constexpr long kGrowthSlackKiB = 6 * 1024;
 // Handwriting adds what the local recognizer remembers of earlier inks to
-// find where strokes begin (bounded by count and size) and the queries in
-// flight. Strokes piling up queries faster than the recognizer answers them
-// used to add tens of MiB here.
-constexpr long kRecognizerMemoryKiB = 4 * 1024;
+// find where strokes begin (bounded by count and size), the queries in
+// flight, and glyphs: its candidates reach all 8,105 characters, so the
+// random ink keeps meeting new ones. Strokes piling up queries faster than
+// the recognizer answers them used to add tens of MiB here.
+constexpr long kRecognizerMemoryKiB = 8 * 1024;
 
 // Where the panel's controls lie (356 × 237): the tabs at y 22 to 47, the
 // input row at y 48 to 75, the grids area at y 82 to 233, all from x 3 to
