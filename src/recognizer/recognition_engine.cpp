@@ -64,21 +64,21 @@ std::vector<std::string> RecognitionEngine::Recognize(const std::vector<InkPoint
     StrokeEnds bounds = ends;
     if (bounds.empty() || bounds.back() < points.size())
         bounds.push_back(points.size());
-    if (Classify(points, bounds, 1).empty())
+    const auto asDrawn = Classify(points, bounds, depth);
+    if (asDrawn.empty())
         return {}; // the ends do not fit the points
+    auto merged = [&](const std::vector<InkPoint>& inkPoints, const StrokeEnds& inkEnds,
+                      const std::vector<Candidate>& zinnia) {
+        if (!shape_)
+            return MergeCandidates(zinnia, {});
+        return MergeCandidates(zinnia, shape_->Classify(ShapeFeatures(inkPoints, inkEnds), depth));
+    };
     // The ink as drawn, and as two strokes wherever it may be two strokes
     // written in one movement; each character keeps its best reading.
-    std::vector<InkReading> readings = JoinedStrokeSplits(points, bounds);
-    readings.insert(readings.begin(), InkReading{points, bounds});
-    std::vector<std::vector<MergedCandidate>> ranked;
-    for (const InkReading& reading : readings) {
-        const auto zinnia = Classify(reading.points, reading.ends, depth);
-        if (shape_)
-            ranked.push_back(MergeCandidates(
-                zinnia, shape_->Classify(ShapeFeatures(reading.points, reading.ends), depth)));
-        else
-            ranked.push_back(MergeCandidates(zinnia, {}));
-    }
+    std::vector<std::vector<MergedCandidate>> ranked{merged(points, bounds, asDrawn)};
+    for (const InkReading& split : JoinedStrokeSplits(points, bounds))
+        ranked.push_back(
+            merged(split.points, split.ends, Classify(split.points, split.ends, depth)));
     return BestOfReadings(ranked, nbest);
 }
 

@@ -37,12 +37,13 @@ std::vector<Segment> Segments(const std::vector<InkPoint>& points, const StrokeE
 constexpr double kSpreadsToBorder = 1.15;
 // Segments are walked in pieces this long, in cells.
 constexpr double kPieceLength = 0.25;
+// Weight of a cell against each neighbour in the blur across cells.
+constexpr float kBlurCentre = 2.0f;
 
 // Nonlinear normalisation: along each axis, the ink's density is evened out,
 // so that a character keeps its look when a hand draws one part larger or
 // wider than the font does. Empty stretches keep some room (kDensityFloor of
 // the mean density), and the map is blended with the linear one.
-constexpr float kBlurCentre = 2.0f;
 constexpr int kDensityBins = 32;
 constexpr double kDensityFloor = 0.5;
 constexpr double kNonlinearShare = 0.7;
