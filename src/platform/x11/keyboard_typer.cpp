@@ -22,10 +22,37 @@ KeyboardTyper::KeyboardTyper(Display* display, std::size_t maxSpareKeycodes) : d
     for (const Spare& spare : spares_)
         spareCodes_.push_back(spare.code);
     ReadKeymap(); // now that the spares are known, index the layout without them
+    SwitchRepeatOff();
 }
 
 KeyboardTyper::~KeyboardTyper() {
     RestoreSpareKeycodes();
+    SwitchRepeatBackOn();
+}
+
+void KeyboardTyper::SwitchRepeatOff() {
+    ErrorTrap trap(display_);
+    XKeyboardState state{};
+    XGetKeyboardControl(display_, &state);
+    for (const KeyCode code : spareCodes_) {
+        if (((state.auto_repeats[code / 8] >> (code % 8)) & 1) == 0)
+            continue; // someone wants it so: leave it so on exit too
+        XKeyboardControl control{};
+        control.key = code;
+        control.auto_repeat_mode = AutoRepeatModeOff;
+        XChangeKeyboardControl(display_, KBKey | KBAutoRepeatMode, &control);
+        repeatOff_.push_back(code);
+    }
+}
+
+void KeyboardTyper::SwitchRepeatBackOn() {
+    ErrorTrap trap(display_);
+    for (const KeyCode code : repeatOff_) {
+        XKeyboardControl control{};
+        control.key = code;
+        control.auto_repeat_mode = AutoRepeatModeOn;
+        XChangeKeyboardControl(display_, KBKey | KBAutoRepeatMode, &control);
+    }
 }
 
 KeySym KeyboardTyper::KeysymForCodePoint(char32_t codePoint) {

@@ -23,6 +23,10 @@
 // keycode bound less than kSettle ago is pressed only once that time has
 // passed. To keep that wait off the common path, characters likely to be
 // typed next (the candidates on show) can be bound ahead with BindAhead.
+//
+// The spare keycodes do not auto-repeat while the typer lives: a server
+// stalled between our press and its release (a loaded machine) would
+// otherwise repeat the character until the release came.
 
 #include <X11/Xlib.h>
 
@@ -60,6 +64,8 @@ public:
     KeyCode LayoutKeycode(KeySym keysym) const;
 
     const std::vector<KeyCode>& SpareKeycodes() const { return spareCodes_; }
+    // Spare keycodes whose auto-repeat was on and is off until the typer goes.
+    const std::vector<KeyCode>& RepeatSwitchedOff() const { return repeatOff_; }
     int KeysymsPerKeycode() const { return keysymsPerKeycode_; }
     // Puts every spare keycode back to no keysym (waits for the last use to
     // be kRebindIdle old first).
@@ -83,6 +89,8 @@ private:
     void Bind(std::vector<Spare*>& bindings);
     void Send(std::vector<Spare*>& bindings, const std::vector<KeyCode>& presses);
     void WaitUntilSettled(KeyCode code);
+    void SwitchRepeatOff();
+    void SwitchRepeatBackOn();
 
     Display* display_;
     int minKeycode_ = 0;
@@ -92,6 +100,7 @@ private:
     std::unordered_map<KeySym, KeyCode> layout_; // unshifted keysyms of non-spare keys
     std::vector<Spare> spares_;
     std::vector<KeyCode> spareCodes_;
+    std::vector<KeyCode> repeatOff_;
 };
 
 } // namespace lanmo::platform::x11

@@ -79,8 +79,10 @@ template <typename T> void Append(std::vector<unsigned char>& out, T value) {
 }
 
 // Core ChangeKeyboardMapping requests (opcode 100) setting each run of
-// consecutive keycodes to NoSymbol, then a request with a reply.
-std::vector<unsigned char> EncodeRestore(std::vector<KeyCode> keycodes, int perKeycode) {
+// consecutive keycodes to NoSymbol, ChangeKeyboardControl requests (102)
+// switching auto-repeat back on, then a request with a reply.
+std::vector<unsigned char> EncodeRestore(std::vector<KeyCode> keycodes, int perKeycode,
+                                         const std::vector<KeyCode>& repeating) {
     std::sort(keycodes.begin(), keycodes.end());
     std::vector<unsigned char> out;
     for (std::size_t i = 0; i < keycodes.size();) {
@@ -97,6 +99,14 @@ std::vector<unsigned char> EncodeRestore(std::vector<KeyCode> keycodes, int perK
             Append<std::uint32_t>(out, 0);
         i += run;
     }
+    for (const KeyCode code : repeating) {
+        Append<std::uint8_t>(out, 102);
+        Append<std::uint8_t>(out, 0);
+        Append<std::uint16_t>(out, 4);
+        Append<std::uint32_t>(out, KBKey | KBAutoRepeatMode); // values follow in mask order
+        Append<std::uint32_t>(out, code);
+        Append<std::uint32_t>(out, AutoRepeatModeOn);
+    }
     Append<std::uint8_t>(out, 43); // GetInputFocus, only for its reply
     Append<std::uint8_t>(out, 0);
     Append<std::uint16_t>(out, 1);
@@ -107,14 +117,15 @@ std::vector<unsigned char> EncodeRestore(std::vector<KeyCode> keycodes, int perK
 
 SigtermKeymapRestore::SigtermKeymapRestore(const std::string& displayName,
                                            const std::vector<KeyCode>& keycodes,
-                                           int keysymsPerKeycode) {
+                                           int keysymsPerKeycode,
+                                           const std::vector<KeyCode>& repeating) {
     if (restoreFd >= 0 || keycodes.empty() || keysymsPerKeycode <= 0)
         return;
     display_ = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (!display_)
         return;
     XSync(display_, False); // nothing of Xlib's may be left to send
-    requests_ = EncodeRestore(keycodes, keysymsPerKeycode);
+    requests_ = EncodeRestore(keycodes, keysymsPerKeycode, repeating);
     restoreBytes = requests_.data();
     restoreLength = requests_.size();
     restoreFd = ConnectionNumber(display_);

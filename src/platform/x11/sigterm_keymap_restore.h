@@ -1,7 +1,8 @@
 #pragma once
 
-// Puts the spare keycodes back to "no keysym" when the process gets SIGTERM,
-// so that a killed panel leaves the session's keyboard map as it found it.
+// Puts the spare keycodes back to "no keysym" (and the auto-repeat the typer
+// switched off back on) when the process gets SIGTERM, so that a killed
+// panel leaves the session's keyboard as it found it.
 //
 // Xlib may not be called from a signal handler, so the requests are encoded
 // beforehand and written, with write(2) alone, on a second connection kept
@@ -20,7 +21,7 @@ class SigtermKeymapRestore {
 public:
     // Installs the handler unless another restore is installed already.
     SigtermKeymapRestore(const std::string& displayName, const std::vector<KeyCode>& keycodes,
-                         int keysymsPerKeycode);
+                         int keysymsPerKeycode, const std::vector<KeyCode>& repeating);
     ~SigtermKeymapRestore();
     SigtermKeymapRestore(const SigtermKeymapRestore&) = delete;
     SigtermKeymapRestore& operator=(const SigtermKeymapRestore&) = delete;

@@ -72,7 +72,8 @@ XlibWindowSystem::XlibWindowSystem(DisplayPtr display, const X11Options& options
       javaTypist_(std::make_unique<JavaTypist>(display_.get(), *typer_)) {
     if (options.restoreKeymapOnSigterm)
         sigtermRestore_ = std::make_unique<SigtermKeymapRestore>(
-            options.displayName, typer_->SpareKeycodes(), typer_->KeysymsPerKeycode());
+            options.displayName, typer_->SpareKeycodes(), typer_->KeysymsPerKeycode(),
+            typer_->RepeatSwitchedOff());
 }
 
 XlibWindowSystem::~XlibWindowSystem() {

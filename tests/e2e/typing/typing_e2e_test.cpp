@@ -9,10 +9,12 @@
 #include "x_session.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
+#include <thread>
 
 namespace lanmo::e2e {
 namespace {
@@ -35,6 +37,31 @@ int KeycodesCarrying(Display* display, KeySym keysym) {
             }
     XFree(map);
     return count;
+}
+
+// The keycode carrying this keysym, 0 if none does.
+KeyCode KeycodeCarrying(Display* display, KeySym keysym) {
+    int min = 0, max = 0, per = 0;
+    XDisplayKeycodes(display, &min, &max);
+    for (int code = min; code <= max; ++code) {
+        KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(code), 1, &per);
+        const bool carries = map && map[0] == keysym;
+        XFree(map);
+        if (carries)
+            return static_cast<KeyCode>(code);
+    }
+    return 0;
+}
+
+// The server's per-key auto-repeat bits.
+std::string RepeatBits(Display* display) {
+    XKeyboardState state{};
+    XGetKeyboardControl(display, &state);
+    return std::string(state.auto_repeats, state.auto_repeats + sizeof state.auto_repeats);
+}
+
+bool Repeats(Display* display, KeyCode code) {
+    return (RepeatBits(display)[code / 8] >> (code % 8)) & 1;
 }
 
 struct Typing {
@@ -200,32 +227,56 @@ TEST(SpareKeycodes, BoundAheadLeavingSomeIdleThenTypedRight) {
     EXPECT_TRUE(xterm.ReceivedLine("一的是在")) << "received: " << xterm.Received();
 }
 
+// A server that stalls between a press and its release must not repeat the
+// character: held for longer than the repeat delay, a bound key types once.
+TEST(SpareKeycodes, HeldDownTheyTypeOnce) {
+    XSession session;
+    XtermTarget xterm(session);
+    Typing typing(session);
+    typing.output->SendTextToTarget(u"字");
+    XSync(session.X(), False);
+    const KeyCode code = KeycodeCarrying(session.X(), 0x01000000 | 0x5B57);
+    ASSERT_NE(code, 0);
+    XTestFakeKeyEvent(session.X(), code, True, CurrentTime);
+    XSync(session.X(), False);
+    std::this_thread::sleep_for(1500ms); // the server repeats after 660 ms
+    XTestFakeKeyEvent(session.X(), code, False, CurrentTime);
+    typing.output->PressKey(platform::kVkReturn);
+    EXPECT_TRUE(xterm.ReceivedLine("字字")) << "received: " << xterm.Received();
+}
+
 TEST(SpareKeycodes, RestoredOnQuit) {
     XSession session;
     XtermTarget xterm(session);
     const KeySym zi = 0x01000000 | 0x5B57;
+    const std::string repeat = RepeatBits(session.X());
     {
         Typing typing(session);
         typing.output->SendTextToTarget(u"字");
         XSync(session.X(), False);
         EXPECT_EQ(KeycodesCarrying(session.X(), zi), 1);
+        EXPECT_FALSE(Repeats(session.X(), KeycodeCarrying(session.X(), zi)));
     }
     EXPECT_EQ(KeycodesCarrying(session.X(), zi), 0);
+    EXPECT_EQ(RepeatBits(session.X()), repeat);
 }
 
 TEST(SpareKeycodes, RestoredOnSigterm) {
     XSession session;
     XtermTarget xterm(session);
     const KeySym zi = 0x01000000 | 0x5B57;
+    const std::string repeat = RepeatBits(session.X());
     ChildProcess probe({LANMO_PLATFORM_PROBE, "type", "字"}, session.Env(), true, true);
     ASSERT_EQ(probe.ReadLine(), "typed");
     EXPECT_EQ(KeycodesCarrying(session.X(), zi), 1);
+    EXPECT_FALSE(Repeats(session.X(), KeycodeCarrying(session.X(), zi)));
 
     probe.Signal(SIGTERM);
     const auto status = probe.WaitExit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
     EXPECT_TRUE(WaitFor([&] { return KeycodesCarrying(session.X(), zi) == 0; }, 5s));
+    EXPECT_EQ(RepeatBits(session.X()), repeat);
 }
 
 } // namespace
