@@ -119,7 +119,9 @@ TEST_P(WindowManager, PanelKeepsTheTargetsFocusAndStaysOnTop) {
             if (session.FocusClient() == client && session.ActiveWindow() == client)
                 ++kept;
         }
-    const bool onTop = !desktop.Sway() ? ShownOnTop(desktop) : true;
+    // The panel may still be repainting the last click's answer: wait for
+    // its picture and the screen's to agree.
+    const bool onTop = desktop.Sway() || WaitFor([&] { return ShownOnTop(desktop); }, 10s);
     const bool taskbar = InTaskbar(session.X(), p.window_);
 
     // A drag on the logo moves the panel by the pointer's distance.
