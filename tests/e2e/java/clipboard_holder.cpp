@@ -134,6 +134,10 @@ int main(int argc, char** argv) {
             }
         }
         XFlush(x);
+        // A flush that had to wait for the server (a 64 KiB chunk on a busy
+        // one) reads the events that came meanwhile: they wait in the queue.
+        if (XQLength(x) > 0)
+            continue;
         if (::poll(fds, 2, -1) < 0 || fds[1].revents)
             break; // stdin closed
     }
