@@ -139,7 +139,9 @@ TEST_P(WindowManager, PanelKeepsTheTargetsFocusAndStaysOnTop) {
     auto second = p.StartPanel();
     const auto status = second->WaitExit(30s);
     const bool back = WaitFor([&] { return p.Mapped(); });
-    const bool inPlace = p.Origin().x == shown.x && p.Origin().y == shown.y;
+    // The manager may report the place of a mapped window a little later.
+    const bool inPlace =
+        WaitFor([&] { return p.Origin().x == shown.x && p.Origin().y == shown.y; }, 10s);
     const bool stillFocused = session.FocusClient() == client;
     session.Screenshot(std::string("wm-") + manager.name);
 
@@ -156,7 +158,8 @@ TEST_P(WindowManager, PanelKeepsTheTargetsFocusAndStaysOnTop) {
     ASSERT_TRUE(status.has_value()) << "the second start kept running";
     EXPECT_EQ(*status, 0);
     EXPECT_TRUE(back) << "a second start did not show the panel";
-    EXPECT_TRUE(inPlace);
+    EXPECT_TRUE(inPlace) << "back at " << p.Origin().x << "," << p.Origin().y << ", not " << shown.x
+                         << "," << shown.y;
     EXPECT_TRUE(stillFocused);
 }
 
