@@ -12,7 +12,9 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <sys/wait.h>
 #include <thread>
 
@@ -64,6 +66,36 @@ bool Repeats(Display* display, KeyCode code) {
     return (RepeatBits(display)[code / 8] >> (code % 8)) & 1;
 }
 
+// The characters of a UTF-8 text, each as its bytes.
+std::vector<std::string> Characters(const std::string& text) {
+    std::vector<std::string> characters;
+    for (const char byte : text)
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80 || characters.empty())
+            characters.emplace_back(1, byte);
+        else
+            characters.back() += byte;
+    return characters;
+}
+
+// Characters to change, add or drop to turn what arrived into what was sent.
+std::size_t WrongCharacters(const std::vector<std::string>& sent,
+                            const std::vector<std::string>& received) {
+    std::vector<std::size_t> row(received.size() + 1);
+    for (std::size_t j = 0; j < row.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= sent.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= received.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min(
+                {row[j] + 1, row[j - 1] + 1, diagonal + (sent[i - 1] == received[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
 struct Typing {
     std::unique_ptr<X11WindowSystem> windows;
     std::unique_ptr<TextOutput> output;
@@ -94,6 +126,7 @@ protected:
 TEST_P(IntoTarget, TypesTextKeysAndCharactersOutsideTheBmp) {
     Typing typing(session);
     TextOutput& out = *typing.output;
+    const auto start = std::chrono::steady_clock::now();
     out.SendTextToTarget(u"ab");
     out.PressKey(platform::kVkBack);
     out.SendTextToTarget(u"c");
@@ -103,8 +136,16 @@ TEST_P(IntoTarget, TypesTextKeysAndCharactersOutsideTheBmp) {
     out.SendTextToTarget(u"，、！？。字");
     out.PressKey(platform::kVkReturn);
 
-    EXPECT_TRUE(target->ReceivedLine("ac 𠀀.一乙二十丁厂七卜人入，、！？。字"))
-        << "received: " << target->Received();
+    const std::string line = "ac 𠀀.一乙二十丁厂七卜人入，、！？。字";
+    EXPECT_TRUE(target->ReceivedLine(line)) << "received: " << target->Received();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    std::string received = target->Received();
+    if (received.ends_with("\n"))
+        received.pop_back();
+    const auto sent = Characters(line), arrived = Characters(received);
+    std::printf("typed into %-9s sent %zu, received %zu, wrong %zu, whole line after %.0f ms\n",
+                GetParam(), sent.size(), arrived.size(), WrongCharacters(sent, arrived),
+                took.count());
     EXPECT_EQ(out.TargetWindow(), target->Client());
     ExpectFocusStillOnTarget();
     session.Screenshot(std::string("typed-") + GetParam());
