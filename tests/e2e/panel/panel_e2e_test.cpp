@@ -165,8 +165,9 @@ std::string TypedFor(PanelSession& p, XtermTarget& target, const std::vector<Str
                      int rank) {
     const std::size_t before = target.Received().size();
     Draw(p, strokes);
-    // The service's answer to the last stroke shown.
-    WaitUntilStill(p.session.X(), p.window_, 20s);
+    // The service's answer to the last stroke shown. On a loaded machine
+    // the panel may hold still for a second before the answer comes.
+    WaitUntilStill(p.session.X(), p.window_, 20s, 2s);
     p.Click({kFirstHandwritten.x + 26 * rank, kFirstHandwritten.y});
     WaitFor([&] { return target.Received().size() > before; }, 10s);
     return target.Received().substr(before);

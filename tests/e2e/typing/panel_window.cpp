@@ -64,16 +64,18 @@ std::string PanelPicture(Display* x, Window panel) {
     return bytes;
 }
 
-bool WaitUntilStill(Display* x, Window panel, std::chrono::milliseconds timeout) {
+bool WaitUntilStill(Display* x, Window panel, std::chrono::milliseconds timeout,
+                    std::chrono::milliseconds still) {
+    constexpr std::chrono::milliseconds kLook{200};
     std::string last;
-    int still = 0;
+    int same = 0;
     return WaitFor(
         [&] {
             const std::string now = PanelPicture(x, panel);
-            still = (!now.empty() && now == last) ? still + 1 : 0;
+            same = (!now.empty() && now == last) ? same + 1 : 0;
             last = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            return still >= 5;
+            std::this_thread::sleep_for(kLook);
+            return same * kLook >= still;
         },
         timeout);
 }

@@ -38,9 +38,10 @@ Window FindPanel(Display* x, Window from, double scale = 1.0);
 // The panel's picture, or empty if it cannot be read.
 std::string PanelPicture(Display* x, Window panel);
 
-// Until the panel's picture has held still for a second: whatever it was
-// doing (an answer to show, a list to fill) is done.
-bool WaitUntilStill(Display* x, Window panel, std::chrono::milliseconds timeout);
+// Until the panel's picture has held still for `still` (a second unless
+// told): whatever it was doing (an answer to show, a list to fill) is done.
+bool WaitUntilStill(Display* x, Window panel, std::chrono::milliseconds timeout,
+                    std::chrono::milliseconds still = std::chrono::seconds(1));
 // While it loads the panel ignores clicks and its logo counts the progress;
 // once its picture holds still it is ready.
 bool WaitUntilLoaded(Display* x, Window panel, std::chrono::milliseconds timeout);
