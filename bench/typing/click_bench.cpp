@@ -1,5 +1,7 @@
 // Time from the mouse press on the real panel to the character in the
-// target, against `xdotool key` of a key of the layout in the same session:
+// target, against `xdotool key` of a key of the layout in the same session
+// (one xdotool reading its commands from standard input, so that starting
+// the program is not counted):
 // a candidate of the stroke grid (a different cell each time, as a person
 // picks them) and the "，" button, typed into xterm and into a GTK 4 entry.
 // Presses are 300 ms apart, as clicks of a person are.
@@ -13,6 +15,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +101,7 @@ Figures Run(e2e::PanelSession& p, Sink& sink) {
     constexpr e2e::Spot kComma{3 + 206 + 12, 48 + 15};
     Figures f;
     Display* x = p.session.X();
+    e2e::ChildProcess xdotool({"xdotool", "-"}, p.session.Env(), false, true);
     for (int i = 0; i < kTrials; ++i) {
         // The stroke grid again, then one of its first four rows' cells.
         MoveTo(p, kStroke1);
@@ -110,9 +114,7 @@ Figures Run(e2e::PanelSession& p, Sink& sink) {
         MoveTo(p, kComma);
         const double comma = Time(sink, 3, [&] { Press(x); });
         std::this_thread::sleep_for(300ms);
-        const double key = Time(sink, 1, [&] {
-            e2e::ChildProcess({"xdotool", "key", "a"}, p.session.Env()).WaitExit();
-        });
+        const double key = Time(sink, 1, [&] { xdotool.Write("key a\n"); });
         std::this_thread::sleep_for(300ms);
         for (const auto& [ms, list] :
              {std::pair{candidate, &f.candidate}, {comma, &f.comma}, {key, &f.key}}) {
@@ -128,6 +130,7 @@ Figures Run(e2e::PanelSession& p, Sink& sink) {
 } // namespace
 
 int main() {
+    std::signal(SIGPIPE, SIG_IGN); // an xdotool that died shows as lost keys
     e2e::PanelSession p;
     double worst = 0;
     int lost = 0;

@@ -119,6 +119,19 @@ std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds time
     }
 }
 
+bool ChildProcess::Write(const std::string& text) {
+    std::size_t done = 0;
+    while (stdin_ >= 0 && done < text.size()) {
+        const ssize_t n = ::write(stdin_, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return stdin_ >= 0;
+}
+
 void ChildProcess::CloseStdin() {
     if (stdin_ >= 0)
         ::close(stdin_);

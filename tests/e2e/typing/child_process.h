@@ -28,6 +28,8 @@ public:
     pid_t Pid() const { return pid_; }
     // The next line of standard output, without its newline.
     std::optional<std::string> ReadLine(std::chrono::milliseconds timeout = 20s);
+    // Writes the whole text to standard input; false if it cannot.
+    bool Write(const std::string& text);
     void CloseStdin();
     void Signal(int signal);
     // The exit status (as waitpid reports it) once the process has ended.
