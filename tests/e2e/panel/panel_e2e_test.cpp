@@ -9,6 +9,7 @@
 #include "x_session.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -79,34 +80,40 @@ using Stroke = std::vector<Spot>; // pad pixels, y down
 
 // Draws strokes as a mouse reports them: a press, steps of a few pixels along
 // each line, a release. No hand draws the same pixels twice: each drawing is
-// moved a little from the last.
+// moved a little from the last. A server that falls behind keeps only the
+// newest of the motions waiting for it, which cuts corners off a stroke: each
+// step waits until the server has taken the one before.
 void Draw(PanelSession& p, const std::vector<Stroke>& strokes) {
     static int drawings = 0;
     ++drawings;
     const Spot o{p.Origin().x + drawings % 5 - 2, p.Origin().y + drawings / 5 % 5 - 2};
-    auto at = [&](double x, double y) {
-        return std::vector<std::string>{"mousemove", std::to_string(o.x + kPad.x + int(x)),
-                                        std::to_string(o.y + kPad.y + int(y))};
+    Display* x = p.session.X();
+    auto moveTo = [&](double px, double py) {
+        const int tx = o.x + kPad.x + int(px), ty = o.y + kPad.y + int(py);
+        XTestFakeMotionEvent(x, -1, tx, ty, CurrentTime);
+        XSync(x, False);
+        WaitFor([&] {
+            Window root = 0, child = 0;
+            int rx = 0, ry = 0, wx = 0, wy = 0;
+            unsigned int mask = 0;
+            XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rx, &ry, &wx, &wy, &mask);
+            return rx == tx && ry == ty;
+        });
+        std::this_thread::sleep_for(10ms);
     };
     for (const Stroke& stroke : strokes) {
         // The press first: a move sent before the server has taken it would
         // be a move without the button.
-        std::vector<std::string> args = at(stroke[0].x, stroke[0].y);
-        args.insert(args.end(), {"mousedown", "1"});
-        p.Xdotool(args);
-        args.clear();
+        p.Xdotool({"mousemove", std::to_string(o.x + kPad.x + stroke[0].x),
+                   std::to_string(o.y + kPad.y + stroke[0].y), "mousedown", "1"});
         for (std::size_t i = 1; i < stroke.size(); ++i) {
             const Spot a = stroke[i - 1], b = stroke[i];
             const int steps = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) / 6));
-            for (int k = 1; k <= steps; ++k) {
-                const auto move = at(a.x + (b.x - a.x) * double(k) / steps,
-                                     a.y + (b.y - a.y) * double(k) / steps);
-                args.insert(args.end(), move.begin(), move.end());
-                args.insert(args.end(), {"sleep", "0.01"});
-            }
+            for (int k = 1; k <= steps; ++k)
+                moveTo(a.x + (b.x - a.x) * double(k) / steps,
+                       a.y + (b.y - a.y) * double(k) / steps);
         }
-        args.insert(args.end(), {"mouseup", "1"});
-        p.Xdotool(args);
+        p.Xdotool({"mouseup", "1"});
     }
 }
 
