@@ -92,13 +92,7 @@ void Draw(PanelSession& p, const std::vector<Stroke>& strokes) {
         const int tx = o.x + kPad.x + int(px), ty = o.y + kPad.y + int(py);
         XTestFakeMotionEvent(x, -1, tx, ty, CurrentTime);
         XSync(x, False);
-        WaitFor([&] {
-            Window root = 0, child = 0;
-            int rx = 0, ry = 0, wx = 0, wy = 0;
-            unsigned int mask = 0;
-            XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rx, &ry, &wx, &wy, &mask);
-            return rx == tx && ry == ty;
-        });
+        WaitFor([&] { return p.session.PointerAt(tx, ty); });
         std::this_thread::sleep_for(10ms);
     };
     for (const Stroke& stroke : strokes) {
@@ -172,8 +166,8 @@ std::string TypedFor(PanelSession& p, XtermTarget& target, const std::vector<Str
                      int rank) {
     const std::size_t before = target.Received().size();
     Draw(p, strokes);
-    // The service's answer to the last stroke shown. On a loaded machine
-    // the panel may hold still for a second before the answer comes.
+    // The service's answer to the last stroke shown; on a loaded machine it
+    // may take longer than a second.
     WaitUntilStill(p.session.X(), p.window_, 20s, 2s);
     p.Click({kFirstHandwritten.x + 26 * rank, kFirstHandwritten.y});
     WaitFor([&] { return target.Received().size() > before; }, 10s);

@@ -25,34 +25,27 @@ using platform::TextOutput;
 using platform::x11::X11Options;
 using platform::x11::X11WindowSystem;
 
-// Keycodes of the whole keyboard map that carry this keysym.
-int KeycodesCarrying(Display* display, KeySym keysym) {
+// The keycodes of the whole keyboard map that carry this keysym.
+std::vector<KeyCode> KeycodesWith(Display* display, KeySym keysym) {
     int min = 0, max = 0, per = 0;
     XDisplayKeycodes(display, &min, &max);
     KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(min), max - min + 1, &per);
-    int count = 0;
+    std::vector<KeyCode> codes;
     for (int code = 0; code <= max - min; ++code)
-        for (int i = 0; i < per; ++i)
-            if (map[code * per + i] == keysym) {
-                ++count;
-                break;
-            }
+        if (std::find(map + code * per, map + (code + 1) * per, keysym) != map + (code + 1) * per)
+            codes.push_back(static_cast<KeyCode>(min + code));
     XFree(map);
-    return count;
+    return codes;
+}
+
+int KeycodesCarrying(Display* display, KeySym keysym) {
+    return static_cast<int>(KeycodesWith(display, keysym).size());
 }
 
 // The keycode carrying this keysym, 0 if none does.
 KeyCode KeycodeCarrying(Display* display, KeySym keysym) {
-    int min = 0, max = 0, per = 0;
-    XDisplayKeycodes(display, &min, &max);
-    for (int code = min; code <= max; ++code) {
-        KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(code), 1, &per);
-        const bool carries = map && map[0] == keysym;
-        XFree(map);
-        if (carries)
-            return static_cast<KeyCode>(code);
-    }
-    return 0;
+    const auto codes = KeycodesWith(display, keysym);
+    return codes.empty() ? 0 : codes.front();
 }
 
 // The server's per-key auto-repeat bits.

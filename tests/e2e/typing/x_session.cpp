@@ -133,13 +133,23 @@ void XSession::KillServer() {
     xvfb_->WaitExit();
 }
 
-bool XSession::ButtonsUp() {
+XSession::Pointer XSession::QueryPointer() {
     Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, x = 0, y = 0;
-    unsigned int mask = 0;
-    XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &rootX, &rootY, &x, &y,
-                  &mask);
-    return (mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)) == 0;
+    int x = 0, y = 0;
+    Pointer pointer;
+    XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &pointer.x, &pointer.y, &x,
+                  &y, &pointer.mask);
+    return pointer;
+}
+
+bool XSession::ButtonsUp() {
+    return (QueryPointer().mask &
+            (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)) == 0;
+}
+
+bool XSession::PointerAt(int x, int y) {
+    const Pointer pointer = QueryPointer();
+    return pointer.x == x && pointer.y == y;
 }
 
 void XSession::Xdotool(const std::vector<std::string>& args) {

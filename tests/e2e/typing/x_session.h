@@ -53,8 +53,15 @@ public:
     // has reached the server.
     void Xdotool(const std::vector<std::string>& args);
     std::string Screenshot(const std::string& name); // PNG path under the temp dir
+    // Whether the server has the pointer there (root coordinates) by now.
+    bool PointerAt(int x, int y);
 
 private:
+    struct Pointer {
+        int x = 0, y = 0;
+        unsigned int mask = 0;
+    };
+    Pointer QueryPointer();
     bool ButtonsUp();
 
     std::unique_ptr<ChildProcess> xvfb_;
