@@ -2,6 +2,7 @@
 
 #include "platform/x11/x11_display.h"
 
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -12,6 +13,11 @@ namespace lanmo::platform::x11 {
 
 KeyboardTyper::KeyboardTyper(Display* display, std::size_t maxSpareKeycodes) : display_(display) {
     XDisplayKeycodes(display_, &minKeycode_, &maxKeycode_);
+    int opcode = 0, eventBase = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (XkbQueryExtension(display_, &opcode, &eventBase, &errorBase, &major, &minor) &&
+        XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbMapNotify, XkbKeySymsMask,
+                              XkbKeySymsMask))
+        xkbEventType_ = eventBase;
     ReadKeymap();
     // Highest keycodes first: far from the keys a keyboard really has.
     for (int code = maxKeycode_; code >= minKeycode_ && spares_.size() < maxSpareKeycodes; --code) {
@@ -86,6 +92,7 @@ void KeyboardTyper::ReadKeymap() {
     KeySym* map =
         XGetKeyboardMapping(display_, static_cast<KeyCode>(minKeycode_), count, &perKeycode);
     keysymsPerKeycode_ = perKeycode;
+    keymapStale_ = false;
     keymap_.assign(map, map + static_cast<std::ptrdiff_t>(count) * perKeycode);
     XFree(map);
 
@@ -105,6 +112,29 @@ void KeyboardTyper::ReadKeymap() {
         if (now == NoSymbol || spare.foreign)
             spare.bound = NoSymbol;
     }
+}
+
+bool KeyboardTyper::OthersChangedKeymap(int ownLow, int ownHigh) {
+    bool others = false;
+    XEvent event;
+    while (xkbEventType_ >= 0 && XCheckTypedEvent(display_, xkbEventType_, &event)) {
+        const auto& notice = reinterpret_cast<const XkbEvent&>(event);
+        if (notice.any.xkb_type != XkbMapNotify)
+            continue;
+        const int first = notice.map.first_key_sym;
+        const int last = first + notice.map.num_key_syms - 1;
+        others |= first < ownLow || last > ownHigh;
+    }
+    while (XCheckTypedEvent(display_, MappingNotify, &event)) {
+        // Core notices would only pile up: XKB's tell the same.
+    }
+    return others;
+}
+
+void KeyboardTyper::RefreshKeymap() {
+    keymapStale_ |= OthersChangedKeymap();
+    if (keymapStale_ || xkbEventType_ < 0)
+        ReadKeymap();
 }
 
 KeyCode KeyboardTyper::LayoutKeycode(KeySym keysym) const {
@@ -145,7 +175,7 @@ bool KeyboardTyper::WaitForIdleSpare() {
 
 void KeyboardTyper::Type(std::u32string_view text) {
     ErrorTrap trap(display_);
-    ReadKeymap(); // others may have changed it: layout switches, xdotool
+    RefreshKeymap();
     std::vector<Spare*> bindings;
     std::vector<KeyCode> presses;
     for (const char32_t codePoint : text) {
@@ -177,7 +207,8 @@ void KeyboardTyper::Type(std::u32string_view text) {
 
 void KeyboardTyper::BindAhead(std::u32string_view likely) {
     ErrorTrap trap(display_);
-    ReadKeymap();
+    OthersChangedKeymap(); // what they tell is in the map read now
+    ReadKeymap();          // no reply came just before: ask
     const auto now = Clock::now();
     std::size_t idle = 0;
     for (const Spare& spare : spares_)
@@ -224,6 +255,7 @@ void KeyboardTyper::Bind(std::vector<Spare*>& bindings) {
                            &keymap_[std::size_t(low - minKeycode_) * keysymsPerKeycode_],
                            high - low + 1);
     XSync(display_, False);
+    keymapStale_ |= OthersChangedKeymap(low, high); // the notice of our own change is in by now
     const auto now = Clock::now();
     for (Spare* spare : bindings)
         spare->boundAt = now;
@@ -259,7 +291,7 @@ void KeyboardTyper::Send(std::vector<Spare*>& bindings, const std::vector<KeyCod
 
 bool KeyboardTyper::PressLayoutKey(KeySym keysym, bool press) {
     ErrorTrap trap(display_);
-    ReadKeymap(); // others may have changed it: layout switches, xdotool
+    RefreshKeymap();
     const KeyCode code = LayoutKeycode(keysym);
     if (!code)
         return false;

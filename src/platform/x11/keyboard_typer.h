@@ -14,9 +14,12 @@
 // unbound while typing; the spare keycodes are restored when the typer goes
 // away (and on SIGTERM, see SigtermKeymapRestore).
 //
-// The keyboard map is read from the server before every text (one round
-// trip): Xlib's cached lookup (XKeysymToKeycode) lags our own changes, and
-// Xlib hands XKB-era clients no notice of other programs' changes.
+// Our own copy of the keyboard map is kept (Xlib's cached lookup,
+// XKeysymToKeycode, lags our own changes) and read again when the server
+// tells of a change that was not ours (XKB's map notice, selected for that):
+// a layout switch, xdotool. A notice is as fresh as the last reply from the
+// server, so Type and PressLayoutKey are called right after one (the window
+// questions of the send).
 //
 // Some programs (Chromium and everything built on it) read a key press with
 // the key's old meaning for a few milliseconds after it was rebound: a
@@ -83,6 +86,11 @@ private:
     };
 
     void ReadKeymap();
+    // Reads the keyboard map again if another program changed it since.
+    void RefreshKeymap();
+    // Takes the server's notices of keymap changes; true if any was not ours
+    // (ours: within the keycodes from ownLow to ownHigh, just written).
+    bool OthersChangedKeymap(int ownLow = 0, int ownHigh = -1);
     KeyCode BoundKeycode(KeySym keysym, Clock::time_point now);
     Spare* LeastRecentlyUsedIdle(Clock::time_point now);
     bool WaitForIdleSpare();
@@ -101,6 +109,8 @@ private:
     std::vector<Spare> spares_;
     std::vector<KeyCode> spareCodes_;
     std::vector<KeyCode> repeatOff_;
+    int xkbEventType_ = -1; // -1: no XKB, the map is read before every text
+    bool keymapStale_ = false;
 };
 
 } // namespace lanmo::platform::x11

@@ -69,7 +69,8 @@ std::unique_ptr<X11WindowSystem> X11WindowSystem::Open(const X11Options& options
 XlibWindowSystem::XlibWindowSystem(DisplayPtr display, const X11Options& options)
     : display_(std::move(display)), atoms_(display_.get()),
       typer_(std::make_unique<KeyboardTyper>(display_.get(), options.maxSpareKeycodes)),
-      javaTypist_(std::make_unique<JavaTypist>(display_.get(), *typer_)) {
+      javaTypist_(std::make_unique<JavaTypist>(display_.get(), *typer_)),
+      focusReader_(display_.get(), atoms_) {
     if (options.restoreKeymapOnSigterm)
         sigtermRestore_ = std::make_unique<SigtermKeymapRestore>(
             options.displayName, typer_->SpareKeycodes(), typer_->KeysymsPerKeycode(),
@@ -84,7 +85,6 @@ XlibWindowSystem::~XlibWindowSystem() {
 
 void XlibWindowSystem::SetOwnWindows(std::vector<unsigned long> windows) {
     ownWindows_ = std::move(windows);
-    classified_.clear();
 }
 
 void XlibWindowSystem::SetNotDeliveredNotice(std::function<void()> notice) {
@@ -95,34 +95,23 @@ std::vector<unsigned char> XlibWindowSystem::SpareKeycodes() const {
     return {typer_->SpareKeycodes().begin(), typer_->SpareKeycodes().end()};
 }
 
-const XlibWindowSystem::WindowClass& XlibWindowSystem::Classify(Window window) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - classifiedAt_ > std::chrono::milliseconds(100)) {
-        classified_.clear();
-        classifiedAt_ = now;
-    }
-    if (const auto found = classified_.find(window); found != classified_.end())
-        return found->second;
-
+XlibWindowSystem::WindowClass XlibWindowSystem::Classify(Window window) {
+    const WindowFacts& facts = focusReader_.Facts(snapshot_, window);
     WindowClass result;
-    const auto chain = WindowAndAncestors(display_.get(), window);
-    if (chain && !chain->empty()) {
-        result.exists = true;
-        result.client = ClientOf(display_.get(), atoms_, *chain);
-        result.own = std::any_of(chain->begin(), chain->end(), [this](Window w) {
-            return std::find(ownWindows_.begin(), ownWindows_.end(), w) != ownWindows_.end();
-        });
-        if (!result.own)
-            result.own = ReadProperty32(display_.get(), result.client, atoms_.netWmPid,
-                                        XA_CARDINAL) == static_cast<unsigned long>(::getpid());
-    }
-    return classified_[window] = result;
+    result.exists = facts.exists;
+    result.client = facts.client;
+    result.own = std::any_of(facts.chain.begin(), facts.chain.end(), [this](Window w) {
+        return std::find(ownWindows_.begin(), ownWindows_.end(), w) != ownWindows_.end();
+    });
+    if (!result.own && facts.exists)
+        result.own = facts.clientPid == static_cast<unsigned long>(::getpid());
+    return result;
 }
 
 ThreadId XlibWindowSystem::OwnerOf(Window window) {
     if (!window)
         return 0;
-    const WindowClass& info = Classify(window);
+    const WindowClass info = Classify(window);
     if (!info.exists)
         return 0;
     if (info.own)
@@ -132,11 +121,10 @@ ThreadId XlibWindowSystem::OwnerOf(Window window) {
 }
 
 WindowHandle XlibWindowSystem::GetForegroundWindow() {
-    classified_.clear(); // a new send begins: ask the server afresh
-    if (const auto active = TrustedActiveWindow(display_.get(), atoms_))
-        return *active;
-    const Window focus = CurrentInputFocus(display_.get());
-    return focus ? Classify(focus).client : 0;
+    snapshot_ = focusReader_.Read(); // a new send begins
+    if (snapshot_.active)
+        return *snapshot_.active;
+    return snapshot_.focus ? Classify(snapshot_.focus).client : 0;
 }
 
 ThreadId XlibWindowSystem::GetWindowThreadProcessId(WindowHandle window) {
@@ -159,7 +147,7 @@ bool XlibWindowSystem::AttachThreadInput(ThreadId attach, ThreadId attachTo, boo
 WindowHandle XlibWindowSystem::GetFocus() {
     if (!attachedTo_)
         return 0; // our own input state: the panel never holds the focus
-    const Window focus = CurrentInputFocus(display_.get());
+    const Window focus = snapshot_.focus;
     return focus && OwnerOf(focus) == attachedTo_ ? focus : 0;
 }
 
@@ -186,7 +174,6 @@ void XlibWindowSystem::DeliverPostedMessages() {
         return;
     const Window focusClient = Classify(focus).client;
     const bool inDestination = focusClient && focusClient == Classify(destination).client;
-    classified_.clear();
     if (inDestination && javaTypist_->Wants(focus, focusClient, text)) {
         if (!javaTypist_->Type(text, focus, focusClient) && notDelivered_)
             std::exchange(notDelivered_, nullptr)(); // once
@@ -204,7 +191,7 @@ void XlibWindowSystem::PrepareText(std::u16string_view likely) {
 }
 
 Window XlibWindowSystem::ForeignFocus() {
-    const Window focus = CurrentInputFocus(display_.get());
+    const Window focus = snapshot_.focus;
     return focus && !Classify(focus).own ? focus : 0;
 }
 
@@ -222,7 +209,7 @@ void XlibWindowSystem::keybd_event(std::uint8_t virtualKey, std::uint8_t, std::u
     if (keysym == NoSymbol)
         return;
     if ((flags & kKeyEventKeyUp) == 0) {
-        classified_.clear();
+        snapshot_ = focusReader_.Read();
         if (ForeignFocus() && typer_->PressLayoutKey(keysym, true))
             pressedKeys_.insert(virtualKey);
     } else if (pressedKeys_.erase(virtualKey) > 0) {

@@ -2,6 +2,7 @@
 
 // The Xlib implementation of X11WindowSystem (see there).
 
+#include "platform/x11/focus_reader.h"
 #include "platform/x11/java_typist.h"
 #include "platform/x11/keyboard_typer.h"
 #include "platform/x11/sigterm_keymap_restore.h"
@@ -9,11 +10,9 @@
 #include "platform/x11/x11_display.h"
 #include "platform/x11/x11_window_system.h"
 
-#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <limits>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -49,9 +48,9 @@ private:
         bool own = false;
         Window client = 0; // the top-level client window it belongs to
     };
-    // Cached for the few milliseconds of one send: the same windows are
-    // asked about several times in a row.
-    const WindowClass& Classify(Window window);
+    // From the snapshot of the send under way: one send asks about the same
+    // windows several times in a row.
+    WindowClass Classify(Window window);
     ThreadId OwnerOf(Window window);
     // The input focus when keys may be sent to it: a real window, not ours.
     Window ForeignFocus();
@@ -67,8 +66,8 @@ private:
     WindowHandle pendingWindow_ = 0;
     std::u16string pendingText_;
     std::set<std::uint8_t> pressedKeys_;
-    std::map<Window, WindowClass> classified_;
-    std::chrono::steady_clock::time_point classifiedAt_;
+    FocusReader focusReader_;
+    FocusSnapshot snapshot_; // taken when a send or a key press begins
 };
 
 } // namespace lanmo::platform::x11
