@@ -10,6 +10,7 @@
 #include "panel/likely_characters.h"
 #include "panel/lookup/lookup_area.h"
 #include "panel/lookup/lookup_style.h"
+#include "panel/mark_button.h"
 #include "panel/panel_window_policy.h"
 #include "panel/wheel_blocker.h"
 #include "platform/text_output.h"
@@ -122,14 +123,11 @@ void TIMEForm::buildPunctuationRow(QWidget* inputRow) {
     int left = 206;
     int number = 1;
     for (const char16_t* mark : marks) {
-        auto* button = new QToolButton(inputRow);
+        auto* button = new MarkButton(QString::fromUtf16(mark), inputRow);
         button->setObjectName(QStringLiteral("sButton%1").arg(number++));
         button->setGeometry(left, 1, 24, 28);
-        button->setText(QString::fromUtf16(mark));
         button->setFont(lookup::LookupFont(19));
-        button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this,
+        connect(button, &MarkButton::chosen, this,
                 [this, button] { SendTextToTarget(button->text()); });
         left += 24;
     }
@@ -154,11 +152,14 @@ void TIMEForm::HandwritingHook(bool active) {
 }
 
 // The candidates on show are what the next click types: their keys are made
-// ready once the click that showed them is done, not during the next one.
+// ready once the click that showed them is done, not during the next one. Not
+// at once: every program reloads its keymap when keys are rebound, and the
+// target should first have shown the character of that click.
 void TIMEForm::QueueBindAhead() {
+    constexpr int kAfterTheClickMs = 60;
     if (std::exchange(bindAheadQueued_, true))
         return;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(kAfterTheClickMs, this, [this] {
         bindAheadQueued_ = false;
         const QString likely = LikelyCharacters(lookup_->candidateGrid());
         output_.PrepareText(

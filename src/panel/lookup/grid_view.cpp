@@ -80,16 +80,18 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);
 }
 
+// The click is acted on before the view's own release handling: what it
+// types should not wait for the view's repaint.
 void GridView::mouseReleaseEvent(QMouseEvent* event) {
-    QTableView::mouseReleaseEvent(event);
     const QModelIndex at = indexAt(event->position().toPoint());
     const bool click = event->button() == Qt::LeftButton && pressedRow_ >= 0 && at.isValid() &&
                        at.row() == pressedRow_ && at.column() == pressedColumn_;
     pressedRow_ = pressedColumn_ = -1;
-    if (!click)
-        return;
-    model_.select(at.row(), at.column());
-    emit cellClicked();
+    if (click) {
+        model_.select(at.row(), at.column());
+        emit cellClicked();
+    }
+    QTableView::mouseReleaseEvent(event);
 }
 
 void GridView::applyGeometry() {
