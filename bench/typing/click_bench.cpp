@@ -4,7 +4,9 @@
 // the program is not counted):
 // a candidate of the stroke grid (a different cell each time, as a person
 // picks them) and the "，" button, typed into xterm and into a GTK 4 entry.
-// Presses are 300 ms apart, as clicks of a person are.
+// Presses are 300 ms apart, as clicks of a person are, and the pointer rests
+// on the control 100 ms before the press, as a person's does: the hover
+// repaint of its arrival is not part of the click.
 
 #include "child_process.h"
 #include "gtk_target.h"
@@ -94,6 +96,7 @@ void MoveTo(e2e::PanelSession& p, e2e::Spot spot) {
     const e2e::Spot o = p.Origin();
     XTestFakeMotionEvent(p.session.X(), -1, o.x + spot.x, o.y + spot.y, CurrentTime);
     XSync(p.session.X(), False);
+    std::this_thread::sleep_for(100ms);
 }
 
 Figures Run(e2e::PanelSession& p, Sink& sink) {
