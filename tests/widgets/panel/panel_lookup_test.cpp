@@ -57,10 +57,10 @@ TEST(PanelLookup, StrokeThenCandidateTypesAndOffersFollowUps) {
             guo = guo || lookup.candidateGrid().cell(r, c) == "国";
     EXPECT_TRUE(guo);
 
-    // Once the click is done, the follow-ups on show are announced for
-    // typing, one whole character a cell, in reading order.
-    QApplication::processEvents();
-    ASSERT_FALSE(windows.Prepared().empty());
+    // Once the click is done (and the target has had a moment to show its
+    // character), the follow-ups on show are announced for typing, one whole
+    // character a cell, in reading order.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !windows.Prepared().empty(); }, 5000));
     const QString prepared = QString::fromStdU16String(windows.Prepared().back());
     EXPECT_TRUE(
         prepared.startsWith(lookup.candidateGrid().cell(0, 0) + lookup.candidateGrid().cell(0, 1)))
