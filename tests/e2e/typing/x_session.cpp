@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <csignal>
@@ -159,10 +160,20 @@ void XSession::Xdotool(const std::vector<std::string>& args) {
     run.WaitExit();
     // xdotool warps the pointer at once but queues buttons, so its next move
     // can overtake the last press or release, which then lands elsewhere:
-    // wait until the server has taken the last button action.
+    // wait until the server has taken the last button action. After a click
+    // the buttons' state cannot tell (they are up before a queued click too),
+    // so a move of one pixel is queued behind it: once the pointer has made
+    // it, everything before it was taken.
     const auto lastButton = std::find_if(args.rbegin(), args.rend(), [](const std::string& a) {
         return a == "click" || a == "mouseup" || a == "mousedown";
     });
+    if (display_ && lastButton != args.rend() && *lastButton == "click") {
+        const Pointer at = QueryPointer();
+        const int x = at.x > 0 ? at.x - 1 : at.x + 1;
+        XTestFakeMotionEvent(display_, -1, x, at.y, CurrentTime);
+        XFlush(display_);
+        WaitFor([&] { return PointerAt(x, at.y); }, 10s);
+    }
     if (display_ && lastButton != args.rend()) {
         const bool up = *lastButton != "mousedown";
         WaitFor([&] { return ButtonsUp() == up; }, 5s);
