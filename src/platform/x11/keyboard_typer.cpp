@@ -1,10 +1,10 @@
 #include "platform/x11/keyboard_typer.h"
 
+#include "platform/key_symbols.h"
 #include "platform/x11/x11_display.h"
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 #include <algorithm>
 #include <thread>
@@ -59,31 +59,6 @@ void KeyboardTyper::SwitchRepeatBackOn() {
         control.auto_repeat_mode = AutoRepeatModeOn;
         XChangeKeyboardControl(display_, KBKey | KBAutoRepeatMode, &control);
     }
-}
-
-KeySym KeyboardTyper::KeysymForCodePoint(char32_t codePoint) {
-    switch (codePoint) {
-    case U'\b':
-        return XK_BackSpace;
-    case U'\t':
-        return XK_Tab;
-    case U'\n':
-    case U'\r':
-        return XK_Return;
-    case 0x1B:
-        return XK_Escape;
-    case 0x7F:
-        return XK_Delete;
-    default:
-        break;
-    }
-    if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0))
-        return NoSymbol;
-    if (codePoint <= 0xFF)
-        return codePoint; // Latin-1 keysyms are the code points
-    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return NoSymbol;
-    return 0x01000000 | codePoint;
 }
 
 void KeyboardTyper::ReadKeymap() {
@@ -179,7 +154,7 @@ void KeyboardTyper::Type(std::u32string_view text) {
     std::vector<Spare*> bindings;
     std::vector<KeyCode> presses;
     for (const char32_t codePoint : text) {
-        const KeySym keysym = KeysymForCodePoint(codePoint);
+        const KeySym keysym = platform::KeysymForCodePoint(codePoint);
         if (keysym == NoSymbol)
             continue;
         KeyCode code = BoundKeycode(keysym, Clock::now());
@@ -217,7 +192,7 @@ void KeyboardTyper::BindAhead(std::u32string_view likely) {
     for (const char32_t codePoint : likely) {
         if (idle <= kKeptForUnforeseen)
             break;
-        const KeySym keysym = KeysymForCodePoint(codePoint);
+        const KeySym keysym = platform::KeysymForCodePoint(codePoint);
         if (keysym == NoSymbol || LayoutKeycode(keysym) ||
             std::any_of(spares_.begin(), spares_.end(),
                         [keysym](const Spare& s) { return s.bound == keysym; }))

@@ -74,8 +74,6 @@ public:
     // be kRebindIdle old first).
     void RestoreSpareKeycodes();
 
-    static KeySym KeysymForCodePoint(char32_t codePoint);
-
 private:
     struct Spare {
         KeyCode code;

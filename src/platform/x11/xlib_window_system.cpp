@@ -1,60 +1,15 @@
 #include "platform/x11/xlib_window_system.h"
 
+#include "platform/key_symbols.h"
+
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 
 #include <algorithm>
 #include <unistd.h>
 #include <utility>
 
 namespace lanmo::platform::x11 {
-
-namespace {
-
-KeySym KeysymForVirtualKey(std::uint32_t virtualKey) {
-    switch (virtualKey) {
-    case kVkBack:
-        return XK_BackSpace;
-    case kVkTab:
-        return XK_Tab;
-    case kVkReturn:
-        return XK_Return;
-    case kVkEscape:
-        return XK_Escape;
-    case kVkSpace:
-        return XK_space;
-    case kVkLeft:
-        return XK_Left;
-    case kVkUp:
-        return XK_Up;
-    case kVkRight:
-        return XK_Right;
-    case kVkDown:
-        return XK_Down;
-    case kVkDelete:
-        return XK_Delete;
-    default:
-        return NoSymbol;
-    }
-}
-
-std::u32string JoinSurrogates(std::u16string_view units) {
-    std::u32string text;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char32_t unit = units[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
-            text += 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        } else if (unit < 0xD800 || unit > 0xDFFF) {
-            text += unit;
-        } // a lone surrogate is no character
-    }
-    return text;
-}
-
-} // namespace
 
 std::unique_ptr<X11WindowSystem> X11WindowSystem::Open(const X11Options& options) {
     DisplayPtr display = OpenDisplay(options.displayName);
@@ -198,14 +153,14 @@ Window XlibWindowSystem::ForeignFocus() {
 std::uint32_t XlibWindowSystem::MapVirtualKeyW(std::uint32_t code, std::uint32_t mapType) {
     if (mapType != kMapVkToVsc)
         return 0;
-    const KeySym keysym = KeysymForVirtualKey(code);
+    const KeySym keysym = platform::KeysymForVirtualKey(code);
     const KeyCode keycode = keysym == NoSymbol ? 0 : typer_->LayoutKeycode(keysym);
     return keycode >= 8 ? keycode - 8u : 0u; // evdev keycodes are scan codes + 8
 }
 
 void XlibWindowSystem::keybd_event(std::uint8_t virtualKey, std::uint8_t, std::uint32_t flags,
                                    std::uintptr_t) {
-    const KeySym keysym = KeysymForVirtualKey(virtualKey);
+    const KeySym keysym = platform::KeysymForVirtualKey(virtualKey);
     if (keysym == NoSymbol)
         return;
     if ((flags & kKeyEventKeyUp) == 0) {

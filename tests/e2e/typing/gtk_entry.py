@@ -2,8 +2,8 @@
 """A GTK text field to type into: gtk_entry.py 3|4. GTK 3 gives a text view
 (an editor's widget), GTK 4 an entry. Prints "ready" once shown, then
 "text:" and its whole text after every change (backslash and line end
-escaped, so that it stays on one line), and "return" when Return activates
-the entry."""
+escaped, so that it stays on one line), "return" when Return activates
+the entry, and "active" whenever its window becomes the active one."""
 import sys
 
 import gi
@@ -19,6 +19,11 @@ def report(text):
     print("text:" + text.replace("\\", "\\\\").replace("\n", "\\n"), flush=True)
 
 
+def report_active(window):
+    window.connect("notify::is-active",
+                   lambda w, _: w.get_property("is-active") and print("active", flush=True))
+
+
 if version == "3":
     window = Gtk.Window(title="lanmo gtk3 text view")
     window.connect("destroy", Gtk.main_quit)
@@ -26,6 +31,7 @@ if version == "3":
     buffer = view.get_buffer()
     buffer.connect("changed", lambda b: report(b.get_text(*b.get_bounds(), True)))
     window.add(view)
+    report_active(window)
     window.set_default_size(400, 200)
     window.show_all()
     print("ready", flush=True)
@@ -35,6 +41,7 @@ else:
         window = Gtk.ApplicationWindow(application=app, title="lanmo gtk4 entry")
         entry = Gtk.Entry()
         window.set_child(entry)
+        report_active(window)
         entry.connect("changed", lambda e: report(e.get_text()))
         entry.connect("activate", lambda e: print("return", flush=True))
         window.present()

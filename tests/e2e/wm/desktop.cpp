@@ -181,6 +181,16 @@ std::vector<std::string> Swaymsg(const fs::path& run) {
 }
 } // namespace
 
+std::filesystem::path SwayServer::WaylandSocket() const {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(base_ / "tmp" / "run", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("wayland-") && !name.ends_with(".lock"))
+            return e.path();
+    }
+    return {};
+}
+
 bool SwayServer::Command(const std::string& command) {
     auto argv = Swaymsg(base_ / "tmp" / "run");
     argv.push_back(command);

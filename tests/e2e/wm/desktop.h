@@ -35,6 +35,8 @@ public:
     SwayServer& operator=(const SwayServer&) = delete;
 
     const std::string& DisplayName() const { return display_; }
+    // The compositor's socket, for Wayland programs outside its namespaces.
+    std::filesystem::path WaylandSocket() const;
     // Runs one swaymsg command; true if sway accepted it.
     bool Command(const std::string& command);
     // swaymsg -t get_tree, as JSON text.

@@ -1,0 +1,29 @@
+#pragma once
+
+// Keysyms (X11's numbering, which XKB and Wayland share) for what the panel
+// types, and the joining of UTF-16 surrogate pairs into characters. Plain
+// C++: used by every backend that types with keys.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lanmo::platform {
+
+using Keysym = std::uint32_t;
+inline constexpr Keysym kNoKeysym = 0;
+
+// The keysym that types the character: Latin-1 as itself, the rest as
+// Unicode keysyms, a few controls as their keys (Backspace, Tab, Return,
+// Escape, Delete); kNoKeysym for other controls, surrogates and non-characters
+// beyond U+10FFFF.
+Keysym KeysymForCodePoint(char32_t codePoint);
+
+// The keysym of a virtual key the panel presses (kVkBack, kVkReturn …);
+// kNoKeysym for any other.
+Keysym KeysymForVirtualKey(std::uint32_t virtualKey);
+
+// Code points of UTF-16 units; a lone surrogate is no character and is left out.
+std::u32string JoinSurrogates(std::u16string_view units);
+
+} // namespace lanmo::platform

@@ -1,0 +1,79 @@
+#pragma once
+
+// Types Unicode text into whatever holds the keyboard focus of a Wayland
+// compositor that offers zwp_virtual_keyboard_v1 (wlroots: sway, Hyprland,
+// labwc, river, Wayfire), native programs and XWayland's alike.
+//
+// One virtual keyboard is kept for the whole session: a keyboard made for a
+// text loses its first keys while the compositor sets it up. Its keymap is
+// ours: a pool of keycodes, each carrying one keysym, is uploaded again
+// whenever a text needs a keysym that no key carries. Uploading costs every
+// XWayland program a keymap reload, and a keycode rebound soon after it was
+// pressed can change what an earlier press meant to a program still reading
+// it: so the pool is large, keys stay bound, and only keys idle for
+// kRebindIdle are rebound, least recently used first. XWayland ignores a
+// keymap without key types and a compatibility section, so the keymap
+// includes XKB's "complete" ones.
+
+#include "platform/key_symbols.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct wl_display;
+struct wl_registry;
+struct wl_seat;
+struct zwp_virtual_keyboard_manager_v1;
+struct zwp_virtual_keyboard_v1;
+
+namespace lanmo::platform::wayland {
+
+class VirtualKeyboard {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kRebindIdle{1000};
+
+    // nullptr when no compositor answers at `display` (empty: $WAYLAND_DISPLAY)
+    // or it offers no virtual keyboard.
+    static std::unique_ptr<VirtualKeyboard> Connect(const std::string& display = {});
+    ~VirtualKeyboard();
+    VirtualKeyboard(const VirtualKeyboard&) = delete;
+    VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
+
+    // Code points; characters without a keysym are skipped. False once the
+    // compositor has closed the connection (nothing can be typed any more).
+    bool Type(std::u32string_view text);
+    // A key of its own keysym pressed or released (Backspace, Return …).
+    bool PressKey(Keysym keysym, bool press);
+
+    // The keymap as last uploaded (tests read what a key carries).
+    const std::string& Keymap() const { return keymap_; }
+
+private:
+    struct Key {
+        Keysym keysym = kNoKeysym;
+        Clock::time_point lastUsed{};
+        bool down = false;
+    };
+    struct Globals;
+
+    VirtualKeyboard() = default;
+    // The keycode carrying the keysym, binding one if needed (and noting
+    // that the keymap must go out again); 0 if every key is busy.
+    int KeycodeFor(Keysym keysym, Clock::time_point now, bool& keymapChanged);
+    bool UploadKeymap();
+    void SendKey(int keycode, bool press);
+    bool Flush();
+
+    wl_display* display_ = nullptr;
+    std::unique_ptr<Globals> globals_;
+    zwp_virtual_keyboard_v1* keyboard_ = nullptr;
+    std::vector<Key> keys_; // keys_[i] is keycode kFirstKeycode + i
+    std::string keymap_;
+    Clock::time_point start_ = Clock::now();
+};
+
+} // namespace lanmo::platform::wayland

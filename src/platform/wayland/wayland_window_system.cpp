@@ -1,0 +1,46 @@
+#include "platform/wayland/wayland_window_system.h"
+
+#include "platform/key_symbols.h"
+
+namespace lanmo::platform::wayland {
+
+std::unique_ptr<WaylandWindowSystem> WaylandWindowSystem::Open(const std::string& display) {
+    auto keyboard = VirtualKeyboard::Connect(display);
+    return keyboard ? std::make_unique<WaylandWindowSystem>(std::move(keyboard)) : nullptr;
+}
+
+WaylandWindowSystem::WaylandWindowSystem(std::unique_ptr<VirtualKeyboard> keyboard)
+    : keyboard_(std::move(keyboard)) {}
+
+ThreadId WaylandWindowSystem::GetWindowThreadProcessId(WindowHandle window) {
+    return window == kFocusHolder ? kFocusHolderThread : 0;
+}
+
+bool WaylandWindowSystem::AttachThreadInput(ThreadId attach, ThreadId attachTo, bool doAttach) {
+    if (attach != kOwnThread || attachTo != kFocusHolderThread)
+        return false;
+    attached_ = doAttach;
+    return true;
+}
+
+bool WaylandWindowSystem::PostMessageW(WindowHandle window, std::uint32_t message,
+                                       std::uintptr_t wParam, std::intptr_t) {
+    if (window != kFocusHolder || message != kWmChar)
+        return false;
+    pending_ += static_cast<char16_t>(wParam);
+    return true;
+}
+
+void WaylandWindowSystem::DeliverPostedMessages() {
+    const std::u32string text = JoinSurrogates(pending_);
+    pending_.clear();
+    if (!text.empty())
+        keyboard_->Type(text);
+}
+
+void WaylandWindowSystem::keybd_event(std::uint8_t virtualKey, std::uint8_t, std::uint32_t flags,
+                                      std::uintptr_t) {
+    keyboard_->PressKey(KeysymForVirtualKey(virtualKey), (flags & kKeyEventKeyUp) == 0);
+}
+
+} // namespace lanmo::platform::wayland

@@ -1,0 +1,53 @@
+#pragma once
+
+// The window-system operations on a Wayland desktop whose compositor offers
+// a virtual keyboard (see VirtualKeyboard).
+//
+// Wayland tells a client nothing about other programs' windows, so there is
+// one window to speak of: "the focus holder", whatever holds the keyboard
+// focus, which is never the panel (its window takes no focus). It is the
+// foreground window, owned by a thread that is not ours, and the focus once
+// attached to it. Posted characters are typed as one text through the
+// virtual keyboard when the posts are delivered; keybd_event presses the
+// virtual key's keysym on it.
+
+#include "platform/wayland/virtual_keyboard.h"
+#include "platform/window_system.h"
+
+#include <memory>
+#include <string>
+
+namespace lanmo::platform::wayland {
+
+class WaylandWindowSystem final : public WindowSystem {
+public:
+    static constexpr WindowHandle kFocusHolder = 1;
+    static constexpr ThreadId kOwnThread = 1;
+    static constexpr ThreadId kFocusHolderThread = 2;
+
+    // nullptr when the compositor at `display` (empty: $WAYLAND_DISPLAY)
+    // cannot be reached or offers no virtual keyboard.
+    static std::unique_ptr<WaylandWindowSystem> Open(const std::string& display = {});
+    explicit WaylandWindowSystem(std::unique_ptr<VirtualKeyboard> keyboard);
+
+    WindowHandle GetForegroundWindow() override { return kFocusHolder; }
+    ThreadId GetWindowThreadProcessId(WindowHandle window) override;
+    bool AttachThreadInput(ThreadId attach, ThreadId attachTo, bool doAttach) override;
+    WindowHandle GetFocus() override { return attached_ ? kFocusHolder : 0; }
+    bool PostMessageW(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                      std::intptr_t lParam) override;
+    std::uint32_t MapVirtualKeyW(std::uint32_t, std::uint32_t) override { return 0; }
+    void keybd_event(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
+                     std::uintptr_t extraInfo) override;
+    ThreadId GetCurrentThreadId() override { return kOwnThread; }
+    void DeliverPostedMessages() override;
+
+    VirtualKeyboard& Keyboard() { return *keyboard_; }
+
+private:
+    std::unique_ptr<VirtualKeyboard> keyboard_;
+    bool attached_ = false;
+    std::u16string pending_;
+};
+
+} // namespace lanmo::platform::wayland

@@ -1,0 +1,131 @@
+// Typing through a wlroots compositor's virtual keyboard, under headless
+// sway: into native Wayland programs (GTK 4 and GTK 3) and into an X
+// program under its XWayland.
+
+// GoogleTest before Xlib, whose macros (None, Bool) break it.
+#include <gtest/gtest.h>
+
+#include "desktop.h"
+#include "platform/text_output.h"
+#include "platform/wayland/wayland_window_system.h"
+#include "targets.h"
+#include "x_session.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace lanmo::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::TextOutput;
+using platform::wayland::WaylandWindowSystem;
+
+std::string Unescaped(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size())
+            out += text[++i] == 'n' ? '\n' : text[i];
+        else
+            out += text[i];
+    }
+    return out;
+}
+
+// gtk_entry.py as a native client of the compositor, holding its focus.
+class WaylandGtkTarget {
+public:
+    WaylandGtkTarget(const SwayServer& sway, int version) : version_(version) {
+        char dir[] = "/tmp/lanmo-wayland-client-XXXXXX";
+        if (!::mkdtemp(dir))
+            throw std::runtime_error("mkdtemp");
+        runtime_ = dir;
+        process_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{LANMO_GTK_ENTRY, std::to_string(version)},
+            std::map<std::string, std::string>{{"WAYLAND_DISPLAY", sway.WaylandSocket().string()},
+                                               {"XDG_RUNTIME_DIR", runtime_.string()},
+                                               {"GDK_BACKEND", "wayland"},
+                                               {"LC_ALL", "C.UTF-8"}},
+            true);
+        bool ready = false, active = false;
+        while (const auto line = process_->ReadLine(60s)) {
+            ready = ready || *line == "ready";
+            active = active || *line == "active";
+            if (ready && active)
+                return;
+        }
+        throw std::runtime_error("the GTK target did not come up with the focus");
+    }
+    ~WaylandGtkTarget() {
+        process_.reset();
+        std::error_code ec;
+        fs::remove_all(runtime_, ec);
+    }
+
+    bool ReceivedLine(const std::string& expected) {
+        return WaitFor(
+            [&] {
+                while (const auto line = process_->ReadLine(50ms)) {
+                    if (line->starts_with("text:"))
+                        text_ = Unescaped(line->substr(5));
+                    else if (*line == "return")
+                        ++returns_;
+                }
+                return version_ == 3 ? text_ == expected + "\n"
+                                     : returns_ == 1 && text_ == expected;
+            },
+            30s);
+    }
+    const std::string& Received() const { return text_; }
+
+private:
+    int version_;
+    fs::path runtime_;
+    std::unique_ptr<ChildProcess> process_;
+    std::string text_;
+    int returns_ = 0;
+};
+
+// The panel's whole range in one line: CJK, punctuation, a space, a
+// character outside the BMP, ASCII, Backspace, and a line end.
+void TypeTheMixedLine(TextOutput& output) {
+    output.SendTextToTarget(u"岚墨，𠙶 ab");
+    output.PressKey(platform::kVkBack);
+    output.SendTextToTarget(u"c。");
+    output.PressKey(platform::kVkReturn);
+}
+constexpr const char* kMixedLine = "岚墨，𠙶 ac。";
+
+class WaylandTyping : public ::testing::TestWithParam<int> {};
+
+TEST_P(WaylandTyping, TextAndKeysReachANativeProgram) {
+    SwayServer sway;
+    // The keyboard first: a headless seat without one activates no window.
+    auto windows = WaylandWindowSystem::Open(sway.WaylandSocket().string());
+    ASSERT_TRUE(windows) << "no virtual keyboard at " << sway.WaylandSocket();
+    WaylandGtkTarget target(sway, GetParam());
+    TextOutput output(*windows, windows->GetCurrentThreadId());
+    TypeTheMixedLine(output);
+    EXPECT_TRUE(target.ReceivedLine(kMixedLine)) << "received: " << target.Received();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gtk, WaylandTyping, ::testing::Values(4, 3),
+                         [](const auto& param) { return "gtk" + std::to_string(param.param); });
+
+TEST(WaylandTypingIntoXWayland, TextAndKeysReachAnXProgram) {
+    SwayServer sway;
+    XSession session(ExistingServer{sway.DisplayName()});
+    XtermTarget xterm(session);
+    auto windows = WaylandWindowSystem::Open(sway.WaylandSocket().string());
+    ASSERT_TRUE(windows);
+    TextOutput output(*windows, windows->GetCurrentThreadId());
+    TypeTheMixedLine(output);
+    EXPECT_TRUE(xterm.ReceivedLine(kMixedLine)) << "received: " << xterm.Received();
+}
+
+TEST(WaylandTyping, NoCompositorNoKeyboard) {
+    EXPECT_FALSE(WaylandWindowSystem::Open("/nonexistent/wayland-socket"));
+}
+
+} // namespace
+} // namespace lanmo::e2e
