@@ -1,6 +1,7 @@
 // Start-up and shutdown of the panel, in their fixed order.
 
 #include "app/command_line.h"
+#include "app/typing_route.h"
 #include "build_config.h"
 #include "feedback/show_alert.h"
 #include "panel/ime_form.h"
@@ -38,26 +39,28 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     shell::LanmoApplication qapp(argc, argv);
 
-    auto windowSystem = platform::x11::X11WindowSystem::Open();
-    if (!windowSystem) {
+    auto route = app::ChooseTypingRoute();
+    if (!route) {
         std::fputs(kNoDisplay, stderr);
         return 1;
     }
-    platform::x11::X11WindowSystem& x11 = *windowSystem;
+    std::fprintf(stderr, "%s\n", route->logLine.c_str());
+    platform::x11::X11WindowSystem* const x11 = route->x11;
     // A vanished X server ends the panel at once, whichever connection
     // notices first.
     platform::x11::EndProcessWhenServerIsLost();
     // A text that could not be typed whole is dropped, never typed wrong;
     // the user hears of it once.
-    x11.SetNotDeliveredNotice([] {
-        feedback::ShowAlert(
-            QStringLiteral("这段文字含有 Java 程序无法经按键接收的字符（基本多文种平面以外），"
-                           "经剪贴板输入也未成功，因此没有输入，以免输入错字。"),
-            feedback::AlertKind::Warning, QString(), QString());
-    });
+    if (x11)
+        x11->SetNotDeliveredNotice([] {
+            feedback::ShowAlert(
+                QStringLiteral("这段文字含有 Java 程序无法经按键接收的字符（基本多文种平面以外），"
+                               "经剪贴板输入也未成功，因此没有输入，以免输入错字。"),
+                feedback::AlertKind::Warning, QString(), QString());
+        });
 
     shell::ApplicationParts parts;
-    parts.windowSystem = std::move(windowSystem);
+    parts.windowSystem = std::move(route->windows);
     parts.system = std::make_unique<platform::LinuxSystemServices>();
     parts.package.password = QString::fromUtf8(config::kPackagePassword);
     parts.reportError = shell::ShowErrorBox;
@@ -79,7 +82,8 @@ int main(int argc, char** argv) {
     // 6.–8. The endpoint module, the application module, the panel.
     app.Build();
     // The panel's own windows never become the target of its output.
-    x11.SetOwnWindows({static_cast<unsigned long>(app.IMEForm()->winId())});
+    if (x11)
+        x11->SetOwnWindows({static_cast<unsigned long>(app.IMEForm()->winId())});
 
     std::unique_ptr<QSocketNotifier> instanceMessages;
     if (guard.fd() >= 0) {
@@ -92,5 +96,10 @@ int main(int argc, char** argv) {
 
     // 9. The message loop, with the panel shown.
     app.IMEForm()->show();
+    if (route->onlyX11Programs)
+        feedback::ShowAlert(
+            QStringLiteral("这个 Wayland 桌面没有提供虚拟键盘，岚墨输入法只能向 X11 "
+                           "程序输入文字，原生 Wayland 程序收不到。"),
+            feedback::AlertKind::Warning, QString(), QString());
     return qapp.exec();
 }

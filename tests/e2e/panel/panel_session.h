@@ -26,7 +26,11 @@ public:
     explicit PanelSession(bool withWindowManager) : session(withWindowManager) {}
     explicit PanelSession(const ExistingServer& server) : session(server) {}
 
-    std::map<std::string, std::string> Env() const { return home_.Env(session.Env()); }
+    std::map<std::string, std::string> Env() const {
+        auto env = home_.Env(session.Env());
+        env.insert(extraEnv.begin(), extraEnv.end());
+        return env;
+    }
 
     std::unique_ptr<ChildProcess> StartPanel();
     // Starts the panel and waits until it has loaded and shows; 0 if it
@@ -44,6 +48,8 @@ public:
 
     XSession session;
     Window window_ = 0;
+    // More for the panel's environment (a Wayland session's variables).
+    std::map<std::string, std::string> extraEnv;
 
 private:
     PrivateHome home_{"lanmo-e2e"};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop.h"
+#include "panel_session.h"
 #include "platform/text_output.h"
 #include "platform/wayland/wayland_window_system.h"
 #include "targets.h"
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace lanmo::e2e {
 namespace {
@@ -65,20 +67,33 @@ public:
     bool ReceivedLine(const std::string& expected) {
         return WaitFor(
             [&] {
-                while (const auto line = process_->ReadLine(50ms)) {
-                    if (line->starts_with("text:"))
-                        text_ = Unescaped(line->substr(5));
-                    else if (*line == "return")
-                        ++returns_;
-                }
+                ReadAvailable();
                 return version_ == 3 ? text_ == expected + "\n"
                                      : returns_ == 1 && text_ == expected;
+            },
+            30s);
+    }
+    // Waits until the text is exactly this (no line end asked for).
+    bool ReceivedText(const std::string& expected) {
+        return WaitFor(
+            [&] {
+                ReadAvailable();
+                return text_ == expected;
             },
             30s);
     }
     const std::string& Received() const { return text_; }
 
 private:
+    void ReadAvailable() {
+        while (const auto line = process_->ReadLine(50ms)) {
+            if (line->starts_with("text:"))
+                text_ = Unescaped(line->substr(5));
+            else if (*line == "return")
+                ++returns_;
+        }
+    }
+
     int version_;
     fs::path runtime_;
     std::unique_ptr<ChildProcess> process_;
@@ -121,6 +136,37 @@ TEST(WaylandTypingIntoXWayland, TextAndKeysReachAnXProgram) {
     TextOutput output(*windows, windows->GetCurrentThreadId());
     TypeTheMixedLine(output);
     EXPECT_TRUE(xterm.ReceivedLine(kMixedLine)) << "received: " << xterm.Received();
+}
+
+// The real panel, as started in a sway session: on XWayland, typing through
+// the virtual keyboard into the native program that holds the focus, which
+// keeps it.
+TEST(WaylandPanel, ClicksTypeIntoTheNativeProgramWithTheFocus) {
+    SwayServer sway;
+    PanelSession panel(ExistingServer{sway.DisplayName()});
+    fs::path runtime =
+        fs::temp_directory_path() / ("lanmo-wayland-panel-" + std::to_string(::getpid()));
+    fs::create_directories(runtime);
+    panel.extraEnv = {{"WAYLAND_DISPLAY", sway.WaylandSocket().string()},
+                      {"XDG_RUNTIME_DIR", runtime.string()},
+                      {"XDG_SESSION_TYPE", "wayland"}};
+    ASSERT_NE(panel.Start(), 0u) << "the panel did not appear";
+    WaylandGtkTarget target(sway, 4); // the panel's keyboard is the seat's
+
+    // As under a pointer: sway decides the focus on the press, then the
+    // button reaches the panel through XWayland.
+    const Spot o = panel.Origin();
+    const Spot comma{3 + 206 + 12, 48 + 15};
+    for (int i = 0; i < 3; ++i) {
+        const std::string x = std::to_string(o.x + comma.x), y = std::to_string(o.y + comma.y);
+        sway.Command("seat - cursor set " + x + " " + y);
+        sway.Command("seat - cursor press button1");
+        sway.Command("seat - cursor release button1");
+        panel.Xdotool({"mousemove", x, y, "click", "1"});
+    }
+    EXPECT_TRUE(target.ReceivedText("，，，")) << "received: " << target.Received();
+    std::error_code ec;
+    fs::remove_all(runtime, ec);
 }
 
 TEST(WaylandTyping, NoCompositorNoKeyboard) {

@@ -1,0 +1,43 @@
+#include "app/typing_route.h"
+
+#include "platform/wayland/wayland_window_system.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace lanmo::app {
+
+namespace {
+
+bool WaylandSession() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    return (display && *display) || (type && std::string_view(type) == "wayland");
+}
+
+} // namespace
+
+std::optional<TypingRoute> ChooseTypingRoute() {
+    TypingRoute route;
+    const bool wayland = WaylandSession();
+    if (wayland) {
+        if (auto keyboard = platform::wayland::WaylandWindowSystem::Open()) {
+            route.windows = std::move(keyboard);
+            route.logLine = "lanmo: typing through the Wayland compositor's virtual keyboard "
+                            "(zwp_virtual_keyboard_v1)";
+            return route;
+        }
+    }
+    auto x11 = platform::x11::X11WindowSystem::Open();
+    if (!x11)
+        return std::nullopt;
+    route.x11 = x11.get();
+    route.windows = std::move(x11);
+    route.onlyX11Programs = wayland;
+    route.logLine = wayland ? "lanmo: this Wayland compositor offers no virtual keyboard; typing "
+                              "through XTEST reaches X11 programs only"
+                            : "lanmo: typing through XTEST on the X server";
+    return route;
+}
+
+} // namespace lanmo::app

@@ -1,0 +1,29 @@
+#pragma once
+
+// Which way the panel's text reaches other programs, chosen once at start
+// from the session. A Wayland session whose compositor offers a virtual
+// keyboard (wlroots) types through it: that reaches native Wayland programs
+// and XWayland's alike. Anything else types through XTEST on the X server,
+// which on a Wayland session reaches the X11 programs only.
+
+#include "platform/window_system.h"
+#include "platform/x11/x11_window_system.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lanmo::app {
+
+struct TypingRoute {
+    std::unique_ptr<platform::WindowSystem> windows;
+    platform::x11::X11WindowSystem* x11 = nullptr; // set when typing through XTEST
+    // A Wayland session with no virtual keyboard: native programs get nothing.
+    bool onlyX11Programs = false;
+    std::string logLine; // says which route, for the log
+};
+
+// nullopt when there is no route at all (no X server with XTEST either).
+std::optional<TypingRoute> ChooseTypingRoute();
+
+} // namespace lanmo::app
