@@ -142,6 +142,7 @@ bool VirtualKeyboard::UploadKeymap() {
     ::close(fd);
     zwp_virtual_keyboard_v1_modifiers(keyboard_, 0, 0, 0, 0);
     keymap_ = std::move(keymap);
+    uploaded_ = Clock::now();
     return Flush();
 }
 
@@ -164,7 +165,7 @@ bool VirtualKeyboard::Type(std::u32string_view text) {
     if (wl_display_get_error(display_) != 0)
         return false;
     std::vector<int> presses;
-    bool keymapChanged = false;
+    bool keymapChanged = Clock::now() - uploaded_ > kKeymapTrusted;
     const auto send = [&] {
         if (std::exchange(keymapChanged, false) && !UploadKeymap())
             return false;
@@ -215,7 +216,7 @@ bool VirtualKeyboard::PressKey(Keysym keysym, bool press) {
             }
         return false;
     }
-    bool keymapChanged = false;
+    bool keymapChanged = Clock::now() - uploaded_ > kKeymapTrusted;
     const int code = KeycodeFor(keysym, Clock::now(), keymapChanged);
     if (!code || (keymapChanged && !UploadKeymap()))
         return false;

@@ -14,6 +14,12 @@
 // kRebindIdle are rebound, least recently used first. XWayland ignores a
 // keymap without key types and a compatibility section, so the keymap
 // includes XKB's "complete" ones.
+//
+// A compositor may put its own layout on every keyboard, ours too, when it
+// reloads its configuration (sway does): our keys would then type the
+// layout's characters. No event tells of it, so a keymap older than
+// kKeymapTrusted is uploaded again before the next text; the clicks of one
+// burst share one upload.
 
 #include "platform/key_symbols.h"
 
@@ -35,6 +41,7 @@ class VirtualKeyboard {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kRebindIdle{1000};
+    static constexpr std::chrono::milliseconds kKeymapTrusted{500};
 
     // nullptr when no compositor answers at `display` (empty: $WAYLAND_DISPLAY)
     // or it offers no virtual keyboard.
@@ -73,6 +80,7 @@ private:
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;
     std::vector<Key> keys_; // keys_[i] is keycode kFirstKeycode + i
     std::string keymap_;
+    Clock::time_point uploaded_{};
     Clock::time_point start_ = Clock::now();
 };
 

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 namespace lanmo::e2e {
@@ -167,6 +168,23 @@ TEST(WaylandPanel, ClicksTypeIntoTheNativeProgramWithTheFocus) {
     EXPECT_TRUE(target.ReceivedText("，，，")) << "received: " << target.Received();
     std::error_code ec;
     fs::remove_all(runtime, ec);
+}
+
+// A reloaded configuration resets the compositor's keyboards: the keyboard
+// kept for the session must still type afterwards.
+TEST(WaylandTyping, StillTypesAfterTheCompositorReloads) {
+    SwayServer sway;
+    auto windows = WaylandWindowSystem::Open(sway.WaylandSocket().string());
+    ASSERT_TRUE(windows);
+    WaylandGtkTarget target(sway, 4);
+    TextOutput output(*windows, windows->GetCurrentThreadId());
+    output.SendTextToTarget(u"岚墨");
+    ASSERT_TRUE(target.ReceivedText("岚墨"));
+    ASSERT_TRUE(sway.Command("reload"));
+    // A person's next click comes later than the keymap is trusted.
+    std::this_thread::sleep_for(platform::wayland::VirtualKeyboard::kKeymapTrusted + 100ms);
+    output.SendTextToTarget(u"墨岚"); // keys it has already
+    EXPECT_TRUE(target.ReceivedText("岚墨墨岚")) << "received: " << target.Received();
 }
 
 TEST(WaylandTyping, NoCompositorNoKeyboard) {
