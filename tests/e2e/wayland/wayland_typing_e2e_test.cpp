@@ -166,6 +166,7 @@ TEST(WaylandPanel, ClicksTypeIntoTheNativeProgramWithTheFocus) {
         panel.Xdotool({"mousemove", x, y, "click", "1"});
     }
     EXPECT_TRUE(target.ReceivedText("，，，")) << "received: " << target.Received();
+    sway.Screenshot("wayland-panel");
     std::error_code ec;
     fs::remove_all(runtime, ec);
 }

@@ -203,6 +203,12 @@ std::string SwayServer::Tree() {
     return Run(argv);
 }
 
+std::string SwayServer::Screenshot(const std::string& name) {
+    const std::string path = (fs::temp_directory_path() / ("lanmo-e2e-" + name + ".png")).string();
+    Run({"env", "WAYLAND_DISPLAY=" + WaylandSocket().string(), "grim", path});
+    return path;
+}
+
 Desktop::Desktop(const WindowManagerCase& manager) {
     if (manager.wayland) {
         sway_ = std::make_unique<SwayServer>();

@@ -41,6 +41,8 @@ public:
     bool Command(const std::string& command);
     // swaymsg -t get_tree, as JSON text.
     std::string Tree();
+    // The compositor's picture (grim), a PNG path under the temp dir.
+    std::string Screenshot(const std::string& name);
 
 private:
     std::filesystem::path base_;
