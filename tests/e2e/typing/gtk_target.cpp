@@ -4,9 +4,7 @@
 
 namespace lanmo::e2e {
 
-namespace {
-
-std::string Unescaped(const std::string& text) {
+std::string UnescapedEntryText(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size())
@@ -16,8 +14,6 @@ std::string Unescaped(const std::string& text) {
     }
     return out;
 }
-
-} // namespace
 
 GtkTarget::GtkTarget(int version, XSession& session) : version_(version) {
     process_ = std::make_unique<ChildProcess>(
@@ -32,7 +28,7 @@ GtkTarget::GtkTarget(int version, XSession& session) : version_(version) {
 void GtkTarget::ReadAvailable(std::chrono::milliseconds timeout) {
     while (const auto line = process_->ReadLine(timeout)) {
         if (line->starts_with("text:"))
-            text_ = Unescaped(line->substr(5));
+            text_ = UnescapedEntryText(line->substr(5));
         else if (*line == "return")
             ++returns_;
         timeout = 0ms;

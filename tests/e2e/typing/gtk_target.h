@@ -10,6 +10,9 @@
 
 namespace lanmo::e2e {
 
+// The text of one "text:" report of gtk_entry.py, its escapes undone.
+std::string UnescapedEntryText(const std::string& reported);
+
 class GtkTarget : public Target {
 public:
     // version: 3 or 4; throws if it does not come up.

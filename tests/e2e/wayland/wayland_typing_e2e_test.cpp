@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop.h"
+#include "gtk_target.h"
 #include "panel_session.h"
 #include "platform/text_output.h"
 #include "platform/wayland/wayland_window_system.h"
@@ -23,17 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using platform::TextOutput;
 using platform::wayland::WaylandWindowSystem;
-
-std::string Unescaped(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size())
-            out += text[++i] == 'n' ? '\n' : text[i];
-        else
-            out += text[i];
-    }
-    return out;
-}
 
 // gtk_entry.py as a native client of the compositor, holding its focus.
 class WaylandGtkTarget {
@@ -89,7 +79,7 @@ private:
     void ReadAvailable() {
         while (const auto line = process_->ReadLine(50ms)) {
             if (line->starts_with("text:"))
-                text_ = Unescaped(line->substr(5));
+                text_ = UnescapedEntryText(line->substr(5));
             else if (*line == "return")
                 ++returns_;
         }
