@@ -141,9 +141,16 @@ bool VirtualKeyboard::UploadKeymap() {
                                    static_cast<std::uint32_t>(size));
     ::close(fd);
     zwp_virtual_keyboard_v1_modifiers(keyboard_, 0, 0, 0, 0);
-    keymap_ = std::move(keymap);
     uploaded_ = Clock::now();
+    if (keymap != keymap_)
+        settled_ = uploaded_ + kSettle;
+    keymap_ = std::move(keymap);
     return Flush();
+}
+
+void VirtualKeyboard::WaitUntilSettled() {
+    if (Clock::now() < settled_)
+        std::this_thread::sleep_until(settled_);
 }
 
 void VirtualKeyboard::SendKey(int keycode, bool press) {
@@ -169,6 +176,8 @@ bool VirtualKeyboard::Type(std::u32string_view text) {
     const auto send = [&] {
         if (std::exchange(keymapChanged, false) && !UploadKeymap())
             return false;
+        if (!presses.empty())
+            WaitUntilSettled();
         for (const int code : presses) {
             SendKey(code, true);
             SendKey(code, false);
@@ -220,9 +229,33 @@ bool VirtualKeyboard::PressKey(Keysym keysym, bool press) {
     const int code = KeycodeFor(keysym, Clock::now(), keymapChanged);
     if (!code || (keymapChanged && !UploadKeymap()))
         return false;
+    WaitUntilSettled();
     keys_[static_cast<std::size_t>(code - kFirstKeycode)].down = true;
     SendKey(code, true);
     return Flush();
+}
+
+void VirtualKeyboard::BindAhead(std::u32string_view likely) {
+    if (wl_display_get_error(display_) != 0)
+        return;
+    const auto now = Clock::now();
+    std::size_t idle = 0;
+    for (const Key& key : keys_)
+        idle += !key.down && now - key.lastUsed >= kRebindIdle;
+    bool keymapChanged = false;
+    for (const char32_t codePoint : likely) {
+        const Keysym keysym = KeysymForCodePoint(codePoint);
+        if (idle <= kKeptForUnforeseen)
+            break;
+        if (keysym == kNoKeysym || std::any_of(keys_.begin(), keys_.end(), [keysym](const Key& k) {
+                return k.keysym == keysym;
+            }))
+            continue;
+        if (KeycodeFor(keysym, now, keymapChanged))
+            --idle;
+    }
+    if (keymapChanged)
+        UploadKeymap();
 }
 
 } // namespace lanmo::platform::wayland

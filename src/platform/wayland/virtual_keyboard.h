@@ -20,10 +20,18 @@
 // layout's characters. No event tells of it, so a keymap older than
 // kKeymapTrusted is uploaded again before the next text; the clicks of one
 // burst share one upload.
+//
+// XWayland takes a while to apply a keymap that gives keys new meanings: a
+// key pressed before that reaches its X program as the key's old meaning
+// (nothing, for a key that had none). Keys bound by an upload are pressed
+// only kSettle after it; BindAhead binds the characters likely to come next
+// (the candidates on show) so that clicks seldom wait. An upload of the same
+// keymap changes no meaning and needs no wait.
 
 #include "platform/key_symbols.h"
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +50,9 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kRebindIdle{1000};
     static constexpr std::chrono::milliseconds kKeymapTrusted{500};
+    static constexpr std::chrono::milliseconds kSettle{50};
+    // Idle keys BindAhead leaves for characters it did not foresee.
+    static constexpr std::size_t kKeptForUnforeseen = 16;
 
     // nullptr when no compositor answers at `display` (empty: $WAYLAND_DISPLAY)
     // or it offers no virtual keyboard.
@@ -55,6 +66,8 @@ public:
     bool Type(std::u32string_view text);
     // A key of its own keysym pressed or released (Backspace, Return …).
     bool PressKey(Keysym keysym, bool press);
+    // Binds idle keys to characters that may be typed soon; presses nothing.
+    void BindAhead(std::u32string_view likely);
 
     // The keymap as last uploaded (tests read what a key carries).
     const std::string& Keymap() const { return keymap_; }
@@ -72,6 +85,8 @@ private:
     // that the keymap must go out again); 0 if every key is busy.
     int KeycodeFor(Keysym keysym, Clock::time_point now, bool& keymapChanged);
     bool UploadKeymap();
+    // Until keys bound by the last upload may be pressed.
+    void WaitUntilSettled();
     void SendKey(int keycode, bool press);
     bool Flush();
 
@@ -81,6 +96,7 @@ private:
     std::vector<Key> keys_; // keys_[i] is keycode kFirstKeycode + i
     std::string keymap_;
     Clock::time_point uploaded_{};
+    Clock::time_point settled_{};
     Clock::time_point start_ = Clock::now();
 };
 

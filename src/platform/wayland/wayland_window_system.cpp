@@ -38,6 +38,10 @@ void WaylandWindowSystem::DeliverPostedMessages() {
         keyboard_->Type(text);
 }
 
+void WaylandWindowSystem::PrepareText(std::u16string_view likely) {
+    keyboard_->BindAhead(JoinSurrogates(likely));
+}
+
 void WaylandWindowSystem::keybd_event(std::uint8_t virtualKey, std::uint8_t, std::uint32_t flags,
                                       std::uintptr_t) {
     keyboard_->PressKey(KeysymForVirtualKey(virtualKey), (flags & kKeyEventKeyUp) == 0);

@@ -41,6 +41,7 @@ public:
                      std::uintptr_t extraInfo) override;
     ThreadId GetCurrentThreadId() override { return kOwnThread; }
     void DeliverPostedMessages() override;
+    void PrepareText(std::u16string_view likely) override;
 
     VirtualKeyboard& Keyboard() { return *keyboard_; }
 
