@@ -28,7 +28,8 @@ public:
 
     std::map<std::string, std::string> Env() const {
         auto env = home_.Env(session.Env());
-        env.insert(extraEnv.begin(), extraEnv.end());
+        for (const auto& [name, value] : extraEnv)
+            env[name] = value;
         return env;
     }
 

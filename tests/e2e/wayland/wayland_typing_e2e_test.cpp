@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 
 namespace lanmo::e2e {
 namespace {
@@ -135,11 +134,7 @@ TEST(WaylandTypingIntoXWayland, TextAndKeysReachAnXProgram) {
 TEST(WaylandPanel, ClicksTypeIntoTheNativeProgramWithTheFocus) {
     SwayServer sway;
     PanelSession panel(ExistingServer{sway.DisplayName()});
-    fs::path runtime =
-        fs::temp_directory_path() / ("lanmo-wayland-panel-" + std::to_string(::getpid()));
-    fs::create_directories(runtime);
     panel.extraEnv = {{"WAYLAND_DISPLAY", sway.WaylandSocket().string()},
-                      {"XDG_RUNTIME_DIR", runtime.string()},
                       {"XDG_SESSION_TYPE", "wayland"}};
     ASSERT_NE(panel.Start(), 0u) << "the panel did not appear";
     WaylandGtkTarget target(sway, 4); // the panel's keyboard is the seat's
@@ -157,8 +152,6 @@ TEST(WaylandPanel, ClicksTypeIntoTheNativeProgramWithTheFocus) {
     }
     EXPECT_TRUE(target.ReceivedText("，，，")) << "received: " << target.Received();
     sway.Screenshot("wayland-panel");
-    std::error_code ec;
-    fs::remove_all(runtime, ec);
 }
 
 // A reloaded configuration resets the compositor's keyboards: the keyboard
