@@ -27,8 +27,9 @@ struct WindowFacts {
 
 struct FocusSnapshot {
     Window focus = 0; // 0 for None and PointerRoot
-    // _NET_ACTIVE_WINDOW (0 for none) when a running window manager vouches
-    // for it (see TrustedActiveWindow); nullopt otherwise.
+    // _NET_ACTIVE_WINDOW (0 for none) while a window manager runs, that is
+    // while _NET_SUPPORTING_WM_CHECK names a live window that names itself;
+    // nullopt otherwise (a manager that exited leaves stale root properties).
     std::optional<Window> active;
     std::map<Window, WindowFacts> facts; // the focus, the active window, any asked since
 };
