@@ -37,7 +37,16 @@ int main(int argc, char** argv) {
     // every pointer sample: Qt would otherwise merge the moves that pile up
     // while the panel is busy, and the ink would jump.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    // The panel's window keeps off the focus only as an X window (XWayland's
+    // on a Wayland desktop): a Wayland toplevel is focused by every click.
+    // Programs the panel opens get the user's own choice back.
+    const QByteArray userPlatform = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "xcb");
     shell::LanmoApplication qapp(argc, argv);
+    if (userPlatform.isNull())
+        qunsetenv("QT_QPA_PLATFORM");
+    else
+        qputenv("QT_QPA_PLATFORM", userPlatform);
 
     auto route = app::ChooseTypingRoute();
     if (!route) {
