@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "child_process.h"
+#include "package_query.h"
 #include "panel_session.h"
 #include "targets.h"
 #include "x_session.h"
@@ -43,24 +44,6 @@ Spot CandidateCell(int row, int column) {
 // Item of a drop-down list that opens under a button of the input row.
 Spot ListItem(int buttonLeft, int item) {
     return {3 + buttonLeft + 37, kInputRowTop + 4 + 21 + 2 + item * 18 + 9};
-}
-
-// What the package holds, read through lanmo-dict.
-std::string Dict(const std::vector<std::string>& query) {
-    std::vector<std::string> argv{LANMO_DICT_TOOL};
-    argv.insert(argv.end(), query.begin(), query.end());
-    ChildProcess run(argv, {}, true);
-    std::string out = run.ReadLine(30s).value_or("");
-    run.WaitExit();
-    return out;
-}
-
-// Character i (a whole code point) of a text, as UTF-8.
-std::string Character(const std::string& text, int i) {
-    const std::u32string all = QString::fromStdString(text).toStdU32String();
-    if (i < 0 || std::size_t(i) >= all.size())
-        return {};
-    return QString::fromStdU32String(all.substr(std::size_t(i), 1)).toStdString();
 }
 
 // The line of a name list that reads `name`; -1 if none.

@@ -1,16 +1,17 @@
 // Typing through a wlroots compositor's virtual keyboard, under headless
-// sway: into native Wayland programs (GTK 4 and GTK 3) and into an X
-// program under its XWayland.
+// sway: into native Wayland programs (foot, GTK 3, GTK 4, Qt 6) and into an
+// X program under its XWayland, by the typing backend and by the real panel.
 
 // GoogleTest before Xlib, whose macros (None, Bool) break it.
 #include <gtest/gtest.h>
 
 #include "desktop.h"
-#include "gtk_target.h"
+#include "package_query.h"
 #include "panel_session.h"
 #include "platform/text_output.h"
 #include "platform/wayland/wayland_window_system.h"
-#include "targets.h"
+#include "virtual_pointer.h"
+#include "wayland_targets.h"
 #include "x_session.h"
 
 #include <cstdlib>
@@ -24,73 +25,6 @@ namespace fs = std::filesystem;
 using platform::TextOutput;
 using platform::wayland::WaylandWindowSystem;
 
-// gtk_entry.py as a native client of the compositor, holding its focus.
-class WaylandGtkTarget {
-public:
-    WaylandGtkTarget(const SwayServer& sway, int version) : version_(version) {
-        char dir[] = "/tmp/lanmo-wayland-client-XXXXXX";
-        if (!::mkdtemp(dir))
-            throw std::runtime_error("mkdtemp");
-        runtime_ = dir;
-        process_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{LANMO_GTK_ENTRY, std::to_string(version)},
-            std::map<std::string, std::string>{{"WAYLAND_DISPLAY", sway.WaylandSocket().string()},
-                                               {"XDG_RUNTIME_DIR", runtime_.string()},
-                                               {"GDK_BACKEND", "wayland"},
-                                               {"LC_ALL", "C.UTF-8"}},
-            true);
-        bool ready = false, active = false;
-        while (const auto line = process_->ReadLine(60s)) {
-            ready = ready || *line == "ready";
-            active = active || *line == "active";
-            if (ready && active)
-                return;
-        }
-        throw std::runtime_error("the GTK target did not come up with the focus");
-    }
-    ~WaylandGtkTarget() {
-        process_.reset();
-        std::error_code ec;
-        fs::remove_all(runtime_, ec);
-    }
-
-    bool ReceivedLine(const std::string& expected) {
-        return WaitFor(
-            [&] {
-                ReadAvailable();
-                return version_ == 3 ? text_ == expected + "\n"
-                                     : returns_ == 1 && text_ == expected;
-            },
-            30s);
-    }
-    // Waits until the text is exactly this (no line end asked for).
-    bool ReceivedText(const std::string& expected) {
-        return WaitFor(
-            [&] {
-                ReadAvailable();
-                return text_ == expected;
-            },
-            30s);
-    }
-    const std::string& Received() const { return text_; }
-
-private:
-    void ReadAvailable() {
-        while (const auto line = process_->ReadLine(50ms)) {
-            if (line->starts_with("text:"))
-                text_ = UnescapedEntryText(line->substr(5));
-            else if (*line == "return")
-                ++returns_;
-        }
-    }
-
-    int version_;
-    fs::path runtime_;
-    std::unique_ptr<ChildProcess> process_;
-    std::string text_;
-    int returns_ = 0;
-};
-
 // The panel's whole range in one line: CJK, punctuation, a space, a
 // character outside the BMP, ASCII, Backspace, and a line end.
 void TypeTheMixedLine(TextOutput& output) {
@@ -99,60 +33,97 @@ void TypeTheMixedLine(TextOutput& output) {
     output.SendTextToTarget(u"c。");
     output.PressKey(platform::kVkReturn);
 }
-constexpr const char* kMixedLine = "岚墨，𠙶 ac。";
+constexpr const char* kMixedLine = "岚墨，𠙶 ac。\n";
 
-class WaylandTyping : public ::testing::TestWithParam<int> {};
+// Where controls lie in the panel (as in the X11 panel tests).
+constexpr Spot kLabel{3 + 182 + 12, 48 + 15};
+constexpr Spot kComma{3 + 206 + 12, 48 + 15};
+constexpr Spot kFullStop{3 + 326 + 12, 48 + 15};
+constexpr Spot kBackspace{181 + 13, 8};
+constexpr Spot kSpace{207 + 13, 8};
+constexpr Spot kReturn{233 + 13, 8};
+constexpr Spot kFirstCandidate{3 + 188 + 14, 82 + 12};
 
-TEST_P(WaylandTyping, TextAndKeysReachANativeProgram) {
+// Every program of a Wayland desktop: native ones and XWayland's.
+const auto kTargets = ::testing::Values("foot", "gtk3", "gtk4", "qt6", "xterm");
+std::string TargetName(const ::testing::TestParamInfo<const char*>& param) {
+    return param.param;
+}
+
+class WaylandTyping : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WaylandTyping, TextAndKeysReachTheProgram) {
     SwayServer sway;
     // The keyboard first: a headless seat without one activates no window.
     auto windows = WaylandWindowSystem::Open(sway.WaylandSocket().string());
     ASSERT_TRUE(windows) << "no virtual keyboard at " << sway.WaylandSocket();
-    WaylandGtkTarget target(sway, GetParam());
+    auto target = StartWaylandTarget(GetParam(), sway);
     TextOutput output(*windows, windows->GetCurrentThreadId());
     TypeTheMixedLine(output);
-    EXPECT_TRUE(target.ReceivedLine(kMixedLine)) << "received: " << target.Received();
+    EXPECT_TRUE(target->Shows(kMixedLine)) << "received: " << target->Typed();
 }
 
-INSTANTIATE_TEST_SUITE_P(Gtk, WaylandTyping, ::testing::Values(4, 3),
-                         [](const auto& param) { return "gtk" + std::to_string(param.param); });
+INSTANTIATE_TEST_SUITE_P(Targets, WaylandTyping, kTargets, TargetName);
 
-TEST(WaylandTypingIntoXWayland, TextAndKeysReachAnXProgram) {
-    SwayServer sway;
-    XSession session(ExistingServer{sway.DisplayName()});
-    XtermTarget xterm(session);
-    auto windows = WaylandWindowSystem::Open(sway.WaylandSocket().string());
-    ASSERT_TRUE(windows);
-    TextOutput output(*windows, windows->GetCurrentThreadId());
-    TypeTheMixedLine(output);
-    EXPECT_TRUE(xterm.ReceivedLine(kMixedLine)) << "received: " << xterm.Received();
-}
+// The real panel as started in a sway session, clicked through the
+// compositor with a virtual pointer as a person's mouse clicks it: every
+// kind of button, a character outside the BMP among the candidates. The
+// program keeps the focus throughout.
+class WaylandPanel : public ::testing::TestWithParam<const char*> {};
 
-// The real panel, as started in a sway session: on XWayland, typing through
-// the virtual keyboard into the native program that holds the focus, which
-// keeps it.
-TEST(WaylandPanel, ClicksTypeIntoTheNativeProgramWithTheFocus) {
+TEST_P(WaylandPanel, ClicksTypeIntoTheProgramWhichKeepsTheFocus) {
+    // Stroke code 5252 lists a character outside the BMP first.
+    const std::string astral = Character(Dict({"get", "StrokeCharacters", "5252"}), 0);
+    ASSERT_EQ(astral.size(), 4u) << "not outside the BMP: " << astral;
+
     SwayServer sway;
     PanelSession panel(ExistingServer{sway.DisplayName()});
     panel.extraEnv = {{"WAYLAND_DISPLAY", sway.WaylandSocket().string()},
                       {"XDG_SESSION_TYPE", "wayland"}};
     ASSERT_NE(panel.Start(), 0u) << "the panel did not appear";
-    WaylandGtkTarget target(sway, 4); // the panel's keyboard is the seat's
+    auto target = StartWaylandTarget(GetParam(), sway); // the panel's keyboard is the seat's
+    auto mouse = VirtualPointer::Connect(sway.WaylandSocket().string(), 1280, 800);
+    ASSERT_TRUE(mouse) << "no virtual pointer";
 
-    // As under a pointer: sway decides the focus on the press, then the
-    // button reaches the panel through XWayland.
+    // The pointer comes from the compositor's title bar: XWayland 22.1 drops
+    // the first press after a pointer went straight from one of its windows
+    // (the X target) into another (the panel), which no test here can mend.
+    mouse->MoveTo(0, 0);
     const Spot o = panel.Origin();
-    const Spot comma{3 + 206 + 12, 48 + 15};
-    for (int i = 0; i < 3; ++i) {
-        const std::string x = std::to_string(o.x + comma.x), y = std::to_string(o.y + comma.y);
-        sway.Command("seat - cursor set " + x + " " + y);
-        sway.Command("seat - cursor press button1");
-        sway.Command("seat - cursor release button1");
-        panel.Xdotool({"mousemove", x, y, "click", "1"});
+    constexpr auto kStroke = [](int digit) { return Spot{3 + 14 + (digit - 1) * 28, 82 + 14}; };
+    const std::string start = "字，"; // the label before any commit, a comma
+    const struct {
+        Spot spot;
+        std::string shows; // the program's text after the click; empty: unchanged
+    } clicks[] = {
+        {kLabel, "字"},
+        {kComma, start},
+        {kStroke(5), {}}, // strokes type nothing: the panel shows what they find
+        {kStroke(2), {}},
+        {kStroke(5), {}},
+        {kStroke(2), {}},
+        {kFirstCandidate, start + astral},
+        {kLabel, start + astral + astral}, // the last commit again
+        {kFullStop, start + astral + astral + "."},
+        {kSpace, start + astral + astral + ". "},
+        {kComma, start + astral + astral + ". ，"},
+        {kBackspace, start + astral + astral + ". "},
+        {kReturn, start + astral + astral + ". \n"},
+    };
+    for (const auto& [spot, shows] : clicks) {
+        const std::string before = panel.Picture();
+        mouse->Click(o.x + spot.x, o.y + spot.y);
+        if (shows.empty())
+            ASSERT_TRUE(WaitFor([&] { return panel.Picture() != before; }));
+        else
+            ASSERT_TRUE(target->Shows(shows))
+                << "expected \"" << shows << "\", received \"" << target->Typed() << "\"";
     }
-    EXPECT_TRUE(target.ReceivedText("，，，")) << "received: " << target.Received();
-    sway.Screenshot("wayland-panel");
+    EXPECT_EQ(FocusedView(sway), target->Name());
+    sway.Screenshot(std::string("wayland-panel-") + GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, WaylandPanel, kTargets, TargetName);
 
 // A reloaded configuration resets the compositor's keyboards: the keyboard
 // kept for the session must still type afterwards.
@@ -160,15 +131,15 @@ TEST(WaylandTyping, StillTypesAfterTheCompositorReloads) {
     SwayServer sway;
     auto windows = WaylandWindowSystem::Open(sway.WaylandSocket().string());
     ASSERT_TRUE(windows);
-    WaylandGtkTarget target(sway, 4);
+    auto target = StartWaylandTarget("gtk4", sway);
     TextOutput output(*windows, windows->GetCurrentThreadId());
     output.SendTextToTarget(u"岚墨");
-    ASSERT_TRUE(target.ReceivedText("岚墨"));
+    ASSERT_TRUE(target->Shows("岚墨"));
     ASSERT_TRUE(sway.Command("reload"));
     // A person's next click comes later than the keymap is trusted.
     std::this_thread::sleep_for(platform::wayland::VirtualKeyboard::kKeymapTrusted + 100ms);
     output.SendTextToTarget(u"墨岚"); // keys it has already
-    EXPECT_TRUE(target.ReceivedText("岚墨墨岚")) << "received: " << target.Received();
+    EXPECT_TRUE(target->Shows("岚墨墨岚")) << "received: " << target->Typed();
 }
 
 TEST(WaylandTyping, NoCompositorNoKeyboard) {

@@ -1,0 +1,39 @@
+#pragma once
+
+// Programs to type into under headless sway, each running natively on
+// Wayland (foot, GTK 3, GTK 4, a Qt 6 line edit) or under its XWayland
+// (xterm). Each reports what a reader of it sees: its text, a Return as a
+// line end, a Backspace having erased the character before it.
+
+#include "child_process.h"
+#include "desktop.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace lanmo::e2e {
+
+class WaylandTarget {
+public:
+    virtual ~WaylandTarget() = default;
+    virtual std::string Typed() = 0;
+    // Its name in the compositor's tree (app_id, or the X class).
+    virtual std::string Name() const = 0;
+    // Waits until Typed() is exactly this.
+    bool Shows(const std::string& expected, std::chrono::seconds timeout = 30s);
+};
+
+// kind: "foot", "gtk3", "gtk4", "qt6" or "xterm". Throws if the program does
+// not come up holding the focus. Start the typing keyboard first: a seat
+// with no keyboard activates no window.
+std::unique_ptr<WaylandTarget> StartWaylandTarget(const std::string& kind, SwayServer& sway);
+
+// The app_id (or X class) of the view that holds sway's focus; empty if none.
+std::string FocusedView(SwayServer& sway);
+
+// A terminal's raw input as a reader of it sees it: DEL erases the last
+// character, CR ends the line.
+std::string CookedTerminalInput(const std::string& raw);
+
+} // namespace lanmo::e2e
