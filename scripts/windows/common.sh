@@ -1,6 +1,9 @@
 # Shared by scripts/build-windows and the piece scripts next to this file.
 # Sourced, not run.
 
+# Failures inside $(...) stop the caller too.
+shopt -s inherit_errexit
+
 win_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 win_cache="${LANMO_WINDOWS_CACHE:-$HOME/.cache/lanmo-windows}"
 win_prefix="$win_cache/prefix"
@@ -21,7 +24,8 @@ win_debian_source() {
     local pkg="$1" dl="$win_cache/src/$1" out="$win_cache/build/$1"
     mkdir -p "$dl"
     if ! compgen -G "$dl/*.dsc" >/dev/null; then
-        (cd "$dl" && apt-get source --download-only "$pkg" >&2)
+        (cd "$dl" && apt-get source --download-only "$pkg" >download.log 2>&1) ||
+            { tail -n 5 "$dl/download.log" >&2; return 1; }
     fi
     local dsc
     dsc="$(ls "$dl"/*.dsc | sort -V | tail -n 1)"
