@@ -5,7 +5,9 @@ install(TARGETS lanmo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET lanmo-recognizer)
   install(TARGETS lanmo-recognizer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# The second entry is what KDE Plasma lists as a virtual keyboard to pick.
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/lanmo.desktop
+              ${CMAKE_SOURCE_DIR}/resources/desktop/lanmo-virtual-keyboard.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/lanmo.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -19,6 +19,14 @@ bool WaylandSession() {
 
 std::optional<TypingRoute> ChooseTypingRoute() {
     TypingRoute route;
+    // Started by KWin as its virtual keyboard: its connection for us is
+    // $WAYLAND_SOCKET, where it offers the input-method protocol.
+    if (auto method = platform::wayland::WaylandWindowSystem::OpenInputMethod()) {
+        route.windows = std::move(method);
+        route.logLine = "lanmo: typing as the Wayland compositor's input method "
+                        "(zwp_input_method_v1)";
+        return route;
+    }
     const bool wayland = WaylandSession();
     if (wayland) {
         if (auto keyboard = platform::wayland::WaylandWindowSystem::Open()) {

@@ -1,10 +1,11 @@
 #pragma once
 
 // Which way the panel's text reaches other programs, chosen once at start
-// from the session. A Wayland session whose compositor offers a virtual
-// keyboard (wlroots) types through it: that reaches native Wayland programs
-// and XWayland's alike. Anything else types through XTEST on the X server,
-// which on a Wayland session reaches the X11 programs only.
+// from the session. Started by KWin as its virtual keyboard, the panel
+// commits text as the input method. A Wayland session whose compositor
+// offers a virtual keyboard (wlroots) types through it. Both reach native
+// Wayland programs and XWayland's alike. Anything else types through XTEST
+// on the X server, which on a Wayland session reaches the X11 programs only.
 
 #include "platform/window_system.h"
 #include "platform/x11/x11_window_system.h"

@@ -1,7 +1,8 @@
 #pragma once
 
 // Keysyms (X11's numbering, which XKB and Wayland share) for what the panel
-// types, and the joining of UTF-16 surrogate pairs into characters. Plain
+// types, the joining of UTF-16 surrogate pairs into characters, and their
+// UTF-8 for routes that deliver strings. Plain
 // C++: used by every backend that types with keys.
 
 #include <cstdint>
@@ -25,5 +26,8 @@ Keysym KeysymForVirtualKey(std::uint32_t virtualKey);
 
 // Code points of UTF-16 units; a lone surrogate is no character and is left out.
 std::u32string JoinSurrogates(std::u16string_view units);
+
+// Code points (as JoinSurrogates gives them) as UTF-8.
+std::string Utf8(std::u32string_view text);
 
 } // namespace lanmo::platform

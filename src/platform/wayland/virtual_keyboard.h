@@ -29,6 +29,7 @@
 // keymap changes no meaning and needs no wait.
 
 #include "platform/key_symbols.h"
+#include "platform/wayland/wayland_typist.h"
 
 #include <chrono>
 #include <cstddef>
@@ -45,7 +46,7 @@ struct zwp_virtual_keyboard_v1;
 
 namespace lanmo::platform::wayland {
 
-class VirtualKeyboard {
+class VirtualKeyboard final : public WaylandTypist {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kRebindIdle{1000};
@@ -57,17 +58,18 @@ public:
     // nullptr when no compositor answers at `display` (empty: $WAYLAND_DISPLAY)
     // or it offers no virtual keyboard.
     static std::unique_ptr<VirtualKeyboard> Connect(const std::string& display = {});
-    ~VirtualKeyboard();
+    ~VirtualKeyboard() override;
     VirtualKeyboard(const VirtualKeyboard&) = delete;
     VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
 
     // Code points; characters without a keysym are skipped. False once the
     // compositor has closed the connection (nothing can be typed any more).
-    bool Type(std::u32string_view text);
+    bool Type(std::u32string_view text) override;
     // A key of its own keysym pressed or released (Backspace, Return …).
-    bool PressKey(Keysym keysym, bool press);
+    bool PressKey(Keysym keysym, bool press) override;
     // Binds idle keys to characters that may be typed soon; presses nothing.
-    void BindAhead(std::u32string_view likely);
+    void BindAhead(std::u32string_view likely) override;
+    bool HasTarget() override { return true; } // whatever holds the focus
 
     // The keymap as last uploaded (tests read what a key carries).
     const std::string& Keymap() const { return keymap_; }

@@ -1,6 +1,8 @@
 #include "platform/wayland/wayland_window_system.h"
 
 #include "platform/key_symbols.h"
+#include "platform/wayland/input_method.h"
+#include "platform/wayland/virtual_keyboard.h"
 
 namespace lanmo::platform::wayland {
 
@@ -9,8 +11,13 @@ std::unique_ptr<WaylandWindowSystem> WaylandWindowSystem::Open(const std::string
     return keyboard ? std::make_unique<WaylandWindowSystem>(std::move(keyboard)) : nullptr;
 }
 
-WaylandWindowSystem::WaylandWindowSystem(std::unique_ptr<VirtualKeyboard> keyboard)
-    : keyboard_(std::move(keyboard)) {}
+std::unique_ptr<WaylandWindowSystem> WaylandWindowSystem::OpenInputMethod() {
+    auto method = InputMethod::Connect();
+    return method ? std::make_unique<WaylandWindowSystem>(std::move(method)) : nullptr;
+}
+
+WaylandWindowSystem::WaylandWindowSystem(std::unique_ptr<WaylandTypist> typist)
+    : typist_(std::move(typist)) {}
 
 ThreadId WaylandWindowSystem::GetWindowThreadProcessId(WindowHandle window) {
     return window == kFocusHolder ? kFocusHolderThread : 0;
@@ -35,16 +42,16 @@ void WaylandWindowSystem::DeliverPostedMessages() {
     const std::u32string text = JoinSurrogates(pending_);
     pending_.clear();
     if (!text.empty())
-        keyboard_->Type(text);
+        typist_->Type(text);
 }
 
 void WaylandWindowSystem::PrepareText(std::u16string_view likely) {
-    keyboard_->BindAhead(JoinSurrogates(likely));
+    typist_->BindAhead(JoinSurrogates(likely));
 }
 
 void WaylandWindowSystem::keybd_event(std::uint8_t virtualKey, std::uint8_t, std::uint32_t flags,
                                       std::uintptr_t) {
-    keyboard_->PressKey(KeysymForVirtualKey(virtualKey), (flags & kKeyEventKeyUp) == 0);
+    typist_->PressKey(KeysymForVirtualKey(virtualKey), (flags & kKeyEventKeyUp) == 0);
 }
 
 } // namespace lanmo::platform::wayland

@@ -1,17 +1,18 @@
 #pragma once
 
-// The window-system operations on a Wayland desktop whose compositor offers
-// a virtual keyboard (see VirtualKeyboard).
+// The window-system operations on a Wayland desktop, over a virtual
+// keyboard (VirtualKeyboard) or an input method (InputMethod).
 //
 // Wayland tells a client nothing about other programs' windows, so there is
-// one window to speak of: "the focus holder", whatever holds the keyboard
-// focus, which is never the panel (its window takes no focus). It is the
-// foreground window, owned by a thread that is not ours, and the focus once
-// attached to it. Posted characters are typed as one text through the
-// virtual keyboard when the posts are delivered; keybd_event presses the
-// virtual key's keysym on it.
+// one window to speak of: "the focus holder", whatever receives the typed
+// text, which is never the panel (its window takes no focus). It is the
+// foreground window while the typist has a target (always, for a keyboard;
+// while a text field is active, for an input method), owned by a thread
+// that is not ours, and the focus once attached to it. Posted characters
+// are typed as one text when the posts are delivered; keybd_event presses
+// the virtual key's keysym.
 
-#include "platform/wayland/virtual_keyboard.h"
+#include "platform/wayland/wayland_typist.h"
 #include "platform/window_system.h"
 
 #include <memory>
@@ -28,9 +29,12 @@ public:
     // nullptr when the compositor at `display` (empty: $WAYLAND_DISPLAY)
     // cannot be reached or offers no virtual keyboard.
     static std::unique_ptr<WaylandWindowSystem> Open(const std::string& display = {});
-    explicit WaylandWindowSystem(std::unique_ptr<VirtualKeyboard> keyboard);
+    // nullptr unless the compositor started this process as its input
+    // method ($WAYLAND_SOCKET) and offers the input-method protocol.
+    static std::unique_ptr<WaylandWindowSystem> OpenInputMethod();
+    explicit WaylandWindowSystem(std::unique_ptr<WaylandTypist> typist);
 
-    WindowHandle GetForegroundWindow() override { return kFocusHolder; }
+    WindowHandle GetForegroundWindow() override { return typist_->HasTarget() ? kFocusHolder : 0; }
     ThreadId GetWindowThreadProcessId(WindowHandle window) override;
     bool AttachThreadInput(ThreadId attach, ThreadId attachTo, bool doAttach) override;
     WindowHandle GetFocus() override { return attached_ ? kFocusHolder : 0; }
@@ -43,10 +47,8 @@ public:
     void DeliverPostedMessages() override;
     void PrepareText(std::u16string_view likely) override;
 
-    VirtualKeyboard& Keyboard() { return *keyboard_; }
-
 private:
-    std::unique_ptr<VirtualKeyboard> keyboard_;
+    std::unique_ptr<WaylandTypist> typist_;
     bool attached_ = false;
     std::u16string pending_;
 };

@@ -1,5 +1,6 @@
 #include "platform/x11/clipboard_paster.h"
 
+#include "platform/key_symbols.h"
 #include "platform/x11/java_text_route.h"
 
 #include <xcb/xcb.h>

@@ -42,7 +42,4 @@ struct TextPiece {
 // The text in order, cut into maximal runs for keys and for pasting.
 std::vector<TextPiece> SplitForJava(std::u32string_view text);
 
-// UTF-8 of code points (what the clipboard offers).
-std::string Utf8(std::u32string_view text);
-
 } // namespace lanmo::platform::x11

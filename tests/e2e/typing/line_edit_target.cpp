@@ -1,6 +1,7 @@
 // A typing target for the end-to-end tests: one line edit that prints its
-// whole text after every change ("text:…") and "return" when Return is
-// pressed, one line each, flushed at once.
+// whole text after every change ("text:…"), "return" when Return is
+// pressed and "active" when its window becomes the active one, one line
+// each, flushed at once.
 
 #include <QApplication>
 #include <QLineEdit>
@@ -20,6 +21,13 @@ int main(int argc, char** argv) {
         std::printf("return\n");
         std::fflush(stdout);
     });
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged,
+                     [](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive) {
+                             std::printf("active\n");
+                             std::fflush(stdout);
+                         }
+                     });
     edit.show();
     std::printf("ready\n");
     std::fflush(stdout);

@@ -18,6 +18,10 @@ namespace lanmo::e2e {
 
 namespace fs = std::filesystem;
 
+bool WaylandTarget::WaitUntilActive() {
+    throw std::logic_error(Name() + " does not report its activation");
+}
+
 bool WaylandTarget::Shows(const std::string& expected, std::chrono::seconds timeout) {
     return WaitFor([&] { return Typed() == expected; }, timeout);
 }
@@ -92,18 +96,24 @@ public:
         process_ = std::make_unique<ChildProcess>(std::move(argv), std::move(all), true);
     }
     std::string Typed() override {
-        while (const auto line = process_->ReadLine(50ms)) {
+        while (const auto line = process_->ReadLine(0ms)) { // what has arrived
             if (line->starts_with("text:"))
                 text_ = UnescapedEntryText(line->substr(5));
             else if (*line == "return")
                 ++returns_;
+            else if (*line == "active")
+                active_ = true;
         }
         return returnsInText_ ? text_ : text_ + std::string(std::size_t(returns_), '\n');
     }
     std::string Name() const override { return name_; }
+    bool WaitUntilActive() override {
+        return WaitFor([&] { return Typed(), active_; }, 60s);
+    }
 
 private:
     ClientRuntime runtime_;
+    bool active_ = false;
     std::string name_;
     bool returnsInText_; // a text view holds its line ends; an entry reports them
     std::unique_ptr<ChildProcess> process_;
@@ -145,12 +155,16 @@ private:
 } // namespace
 
 std::unique_ptr<WaylandTarget> StartWaylandTarget(const std::string& kind, SwayServer& sway) {
-    const std::map<std::string, std::string> wayland{
-        {"WAYLAND_DISPLAY", sway.WaylandSocket().string()}};
+    auto target = kind == "xterm" ? std::make_unique<XWaylandXtermTarget>(sway)
+                                  : StartWaylandTarget(kind, sway.WaylandSocket());
+    WaitForFocus(sway, target->Name());
+    return target;
+}
+
+std::unique_ptr<WaylandTarget> StartWaylandTarget(const std::string& kind, const fs::path& socket) {
+    const std::map<std::string, std::string> wayland{{"WAYLAND_DISPLAY", socket.string()}};
     std::unique_ptr<WaylandTarget> target;
-    if (kind == "xterm") {
-        target = std::make_unique<XWaylandXtermTarget>(sway);
-    } else if (kind == "foot") {
+    if (kind == "foot") {
         target = std::make_unique<FootTarget>(wayland);
     } else if (kind == "qt6") {
         auto env = wayland;
@@ -166,7 +180,6 @@ std::unique_ptr<WaylandTarget> StartWaylandTarget(const std::string& kind, SwayS
             std::vector<std::string>{LANMO_GTK_ENTRY, gtk3 ? "3" : "4"}, env,
             std::string("LanmoGtk") + (gtk3 ? "3" : "4"), gtk3);
     }
-    WaitForFocus(sway, target->Name());
     return target;
 }
 

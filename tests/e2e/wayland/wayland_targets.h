@@ -22,12 +22,18 @@ public:
     virtual std::string Name() const = 0;
     // Waits until Typed() is exactly this.
     bool Shows(const std::string& expected, std::chrono::seconds timeout = 30s);
+    // Waits until the program reports its window active (the GTK and Qt
+    // targets do; the terminals throw).
+    virtual bool WaitUntilActive();
 };
 
 // kind: "foot", "gtk3", "gtk4", "qt6" or "xterm". Throws if the program does
 // not come up holding the focus. Start the typing keyboard first: a seat
 // with no keyboard activates no window.
 std::unique_ptr<WaylandTarget> StartWaylandTarget(const std::string& kind, SwayServer& sway);
+// The same on any compositor's socket, without waiting for the focus.
+std::unique_ptr<WaylandTarget> StartWaylandTarget(const std::string& kind,
+                                                  const std::filesystem::path& socket);
 
 // The app_id (or X class) of the view that holds sway's focus; empty if none.
 std::string FocusedView(SwayServer& sway);

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "desktop.h"
+#include "kwin_server.h"
 #include "package_query.h"
 #include "panel_session.h"
 #include "platform/text_output.h"
+#include "platform/wayland/virtual_keyboard.h"
 #include "platform/wayland/wayland_window_system.h"
 #include "virtual_pointer.h"
 #include "wayland_targets.h"
@@ -16,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace lanmo::e2e {
@@ -65,30 +68,14 @@ TEST_P(WaylandTyping, TextAndKeysReachTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, WaylandTyping, kTargets, TargetName);
 
-// The real panel as started in a sway session, clicked through the
-// compositor with a virtual pointer as a person's mouse clicks it: every
-// kind of button, a character outside the BMP among the candidates. The
-// program keeps the focus throughout.
-class WaylandPanel : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(WaylandPanel, ClicksTypeIntoTheProgramWhichKeepsTheFocus) {
+// Every kind of button of the panel, a character outside the BMP among the
+// candidates, each click made by `click` (layout pixels); the program's text
+// is checked after each.
+void ClickTheMixedSequence(PanelSession& panel, WaylandTarget& target,
+                           const std::function<void(int, int)>& click) {
     // Stroke code 5252 lists a character outside the BMP first.
     const std::string astral = Character(Dict({"get", "StrokeCharacters", "5252"}), 0);
     ASSERT_EQ(astral.size(), 4u) << "not outside the BMP: " << astral;
-
-    SwayServer sway;
-    PanelSession panel(ExistingServer{sway.DisplayName()});
-    panel.extraEnv = {{"WAYLAND_DISPLAY", sway.WaylandSocket().string()},
-                      {"XDG_SESSION_TYPE", "wayland"}};
-    ASSERT_NE(panel.Start(), 0u) << "the panel did not appear";
-    auto target = StartWaylandTarget(GetParam(), sway); // the panel's keyboard is the seat's
-    auto mouse = VirtualPointer::Connect(sway.WaylandSocket().string(), 1280, 800);
-    ASSERT_TRUE(mouse) << "no virtual pointer";
-
-    // The pointer comes from the compositor's title bar: XWayland 22.1 drops
-    // the first press after a pointer went straight from one of its windows
-    // (the X target) into another (the panel), which no test here can mend.
-    mouse->MoveTo(0, 0);
     const Spot o = panel.Origin();
     constexpr auto kStroke = [](int digit) { return Spot{3 + 14 + (digit - 1) * 28, 82 + 14}; };
     const std::string start = "字，"; // the label before any commit, a comma
@@ -112,18 +99,66 @@ TEST_P(WaylandPanel, ClicksTypeIntoTheProgramWhichKeepsTheFocus) {
     };
     for (const auto& [spot, shows] : clicks) {
         const std::string before = panel.Picture();
-        mouse->Click(o.x + spot.x, o.y + spot.y);
+        click(o.x + spot.x, o.y + spot.y);
         if (shows.empty())
             ASSERT_TRUE(WaitFor([&] { return panel.Picture() != before; }));
         else
-            ASSERT_TRUE(target->Shows(shows))
-                << "expected \"" << shows << "\", received \"" << target->Typed() << "\"";
+            ASSERT_TRUE(target.Shows(shows))
+                << "expected \"" << shows << "\", received \"" << target.Typed() << "\"";
     }
+}
+
+// The real panel as started in a sway session, clicked through the
+// compositor with a virtual pointer as a person's mouse clicks it. The
+// program keeps the focus throughout.
+class WaylandPanel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WaylandPanel, ClicksTypeIntoTheProgramWhichKeepsTheFocus) {
+    SwayServer sway;
+    PanelSession panel(ExistingServer{sway.DisplayName()});
+    panel.extraEnv = {{"WAYLAND_DISPLAY", sway.WaylandSocket().string()},
+                      {"XDG_SESSION_TYPE", "wayland"}};
+    ASSERT_NE(panel.Start(), 0u) << "the panel did not appear";
+    auto target = StartWaylandTarget(GetParam(), sway); // the panel's keyboard is the seat's
+    auto mouse = VirtualPointer::Connect(sway.WaylandSocket().string(), 1280, 800);
+    ASSERT_TRUE(mouse) << "no virtual pointer";
+    // The pointer comes from the compositor's title bar: XWayland 22.1 drops
+    // the first press after a pointer went straight from one of its windows
+    // (the X target) into another (the panel), which no test here can mend.
+    mouse->MoveTo(0, 0);
+    ClickTheMixedSequence(panel, *target, [&](int x, int y) { mouse->Click(x, y); });
     EXPECT_EQ(FocusedView(sway), target->Name());
     sway.Screenshot(std::string("wayland-panel-") + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, WaylandPanel, kTargets, TargetName);
+
+// KDE Plasma: KWin starts the panel as the virtual keyboard the user picked
+// and gives it the active text field of a native program as an input
+// context; clicks commit into it. (KWin activates no context for X
+// programs, so XWayland's get nothing this way.)
+class KWinPanel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(KWinPanel, StartedAsTheInputMethodItCommitsIntoTheActiveField) {
+    PrivateHome home("lanmo-kwin");
+    KWinServer kwin({LANMO_EXECUTABLE}, home.Env({{"LC_ALL", "C.UTF-8"}}));
+    ASSERT_TRUE(WaitFor([&] { return !kwin.DisplayName().empty(); }, 60s))
+        << "KWin did not start the input method";
+    PanelSession panel(ExistingServer{kwin.DisplayName()});
+    Display* x = panel.session.X();
+    ASSERT_TRUE(
+        WaitFor([&] { return (panel.window_ = FindPanel(x, DefaultRootWindow(x))) != 0; }, 60s))
+        << "the panel did not appear";
+    WaitUntilLoaded(x, panel.window_, 60s);
+    auto target = StartWaylandTarget(GetParam(), kwin.WaylandSocket());
+    ASSERT_TRUE(target->WaitUntilActive()) << GetParam() << " did not become active";
+    ClickTheMixedSequence(panel, *target, [&](int px, int py) {
+        panel.Xdotool({"mousemove", std::to_string(px), std::to_string(py), "click", "1"});
+    });
+}
+
+// GTK 4 speaks text-input-v3 with KWin, Qt 6 text-input-v2.
+INSTANTIATE_TEST_SUITE_P(Targets, KWinPanel, ::testing::Values("gtk4", "qt6"), TargetName);
 
 // A reloaded configuration resets the compositor's keyboards: the keyboard
 // kept for the session must still type afterwards.

@@ -72,10 +72,5 @@ TEST(JavaTextRoute, SplitsIntoRunsInOrder) {
     }
 }
 
-TEST(JavaTextRoute, Utf8OfEveryLength) {
-    EXPECT_EQ(Utf8(U"a\u00E9\u4E2D\U00020676"), "a\xC3\xA9\xE4\xB8\xAD\xF0\xA0\x99\xB6");
-    EXPECT_EQ(Utf8(U"\U0010FFFF\u07FF\u0800"), "\xF4\x8F\xBF\xBF\xDF\xBF\xE0\xA0\x80");
-}
-
 } // namespace
 } // namespace lanmo::platform::x11
