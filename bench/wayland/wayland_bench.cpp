@@ -1,0 +1,151 @@
+// Time from the mouse press on the real panel to the character in a native
+// GTK 4 entry under headless sway, through the compositor's virtual
+// keyboard, against wtype typing the same characters: each wtype run types
+// one, as each click does, started with the smallest `-s` sleep at which
+// wtype types exactly (without one it loses the first key about half the
+// time; its time counts from the start of the process, which is what a
+// caller of wtype waits for).
+// Clicks are the "，" button and a stroke-grid candidate (a different cell
+// each time); presses come 300 ms apart and the pointer rests on the control
+// 100 ms before, as a person's does.
+
+#include "desktop.h"
+#include "package_query.h"
+#include "panel_session.h"
+#include "virtual_pointer.h"
+#include "wayland_targets.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <thread>
+
+using namespace lanmo;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kTrials = 30;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs send() and waits until the target shows `expected`; -1 if it never
+// does (a wrong or lost character).
+double TimeUntilShown(e2e::WaylandTarget& target, const std::string& expected,
+            const std::function<void()>& send) {
+    const auto start = Clock::now();
+    send();
+    const auto deadline = start + 2s;
+    std::string typed;
+    while ((typed = target.Typed()).size() < expected.size()) {
+        if (Clock::now() > deadline)
+            return -1;
+        std::this_thread::sleep_for(50us);
+    }
+    if (typed != expected)
+        return -1;
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+} // namespace
+
+int main() {
+    e2e::SwayServer sway;
+    const std::string socket = sway.WaylandSocket().string();
+    auto mouse = e2e::VirtualPointer::Connect(socket, 1280, 800);
+    if (!mouse) {
+        std::fprintf(stderr, "no virtual pointer\n");
+        return 1;
+    }
+    mouse->MoveTo(0, 0);
+    e2e::PanelSession panel(e2e::ExistingServer{sway.DisplayName()});
+    panel.extraEnv = {{"WAYLAND_DISPLAY", socket}, {"XDG_SESSION_TYPE", "wayland"}};
+    if (!panel.Start()) {
+        std::fprintf(stderr, "the panel did not start\n");
+        return 1;
+    }
+    auto target = e2e::StartWaylandTarget("gtk4", sway);
+    const e2e::Spot o = panel.Origin();
+    auto rest = [&](e2e::Spot s) {
+        mouse->MoveTo(o.x + s.x, o.y + s.y);
+        std::this_thread::sleep_for(100ms);
+    };
+
+    constexpr e2e::Spot kStroke1{3 + 14, 82 + 14};
+    constexpr e2e::Spot kComma{3 + 206 + 12, 48 + 15};
+    const std::string strokeOne = e2e::Dict({"get", "StrokeCharacters", "1"});
+    std::string expected;
+    std::vector<double> clicks;
+    int errors = 0;
+    auto measure = [&](double ms) {
+        if (ms < 0) {
+            ++errors;
+            expected = target->Typed(); // go on from what arrived
+        } else {
+            clicks.push_back(ms);
+        }
+        std::this_thread::sleep_for(300ms);
+    };
+    for (int i = 0; i < kTrials; ++i) {
+        rest(kStroke1);
+        mouse->Press();
+        mouse->Release();
+        std::this_thread::sleep_for(300ms);
+        const int row = i / 6 % 4, column = i % 6;
+        rest({3 + 188 + 1 + column * 26 + 13, 82 + 1 + row * 23 + 11});
+        expected += e2e::Character(strokeOne, row * 6 + column);
+        measure(TimeUntilShown(*target, expected, [&] {
+            mouse->Press();
+            mouse->Release();
+        }));
+        rest(kComma);
+        expected += "，";
+        measure(TimeUntilShown(*target, expected, [&] {
+            mouse->Press();
+            mouse->Release();
+        }));
+    }
+
+    // wtype: the smallest sleep before its keys at which ten runs in a row
+    // type exactly, then the same number of runs as clicks.
+    const std::map<std::string, std::string> env{{"WAYLAND_DISPLAY", socket},
+                                                 {"XDG_RUNTIME_DIR", "/tmp"}};
+    auto wtype = [&](int sleepMs) {
+        expected += "，";
+        const double ms = TimeUntilShown(*target, expected, [&] {
+            e2e::ChildProcess run({"wtype", "-s", std::to_string(sleepMs), "，"}, env);
+            run.WaitExit();
+        });
+        if (ms < 0)
+            expected = target->Typed();
+        std::this_thread::sleep_for(300ms);
+        return ms;
+    };
+    int sleepMs = -1;
+    for (const int candidate : {0, 1, 2, 5, 10, 20, 50, 100}) {
+        int exact = 0;
+        while (exact < 10 && wtype(candidate) >= 0)
+            ++exact;
+        if (exact == 10) {
+            sleepMs = candidate;
+            break;
+        }
+    }
+    std::vector<double> wtypes;
+    for (int i = 0; sleepMs >= 0 && i < int(clicks.size()); ++i)
+        if (const double ms = wtype(sleepMs); ms >= 0)
+            wtypes.push_back(ms);
+
+    std::printf("wayland_click_median_ms: %.2f\n", Median(clicks));
+    std::printf("wtype_exact_at_sleep_ms: %d\n", sleepMs);
+    std::printf("wtype_median_ms: %.2f\n", Median(wtypes));
+    std::printf("wayland_click_vs_wtype: %.3f\n",
+                wtypes.empty() ? 0.0 : Median(clicks) / Median(wtypes));
+    std::printf("wayland_errors: %d\n", errors);
+    return 0;
+}
