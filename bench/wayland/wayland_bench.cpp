@@ -37,7 +37,7 @@ double Median(std::vector<double> values) {
 // Runs send() and waits until the target shows `expected`; -1 if it never
 // does (a wrong or lost character).
 double TimeUntilShown(e2e::WaylandTarget& target, const std::string& expected,
-            const std::function<void()>& send) {
+                      const std::function<void()>& send) {
     const auto start = Clock::now();
     send();
     const auto deadline = start + 2s;
@@ -62,7 +62,6 @@ int main() {
         std::fprintf(stderr, "no virtual pointer\n");
         return 1;
     }
-    mouse->MoveTo(0, 0);
     e2e::PanelSession panel(e2e::ExistingServer{sway.DisplayName()});
     panel.extraEnv = {{"WAYLAND_DISPLAY", socket}, {"XDG_SESSION_TYPE", "wayland"}};
     if (!panel.Start()) {

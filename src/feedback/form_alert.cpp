@@ -2,6 +2,7 @@
 
 #include "feedback/alert_placement.h"
 #include "feedback/window_placement.h"
+#include "panel/panel_window_policy.h"
 
 #include <QEnterEvent>
 #include <QGuiApplication>
@@ -36,8 +37,9 @@ QScreen* AlertScreen() {
 } // namespace
 
 TFormAlert::TFormAlert()
-    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, panel::CurrentPanelWindowPolicy()->NoticeFlags(
+                           Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint)),
       Icon(new QLabel(this)), Label1(new QLabel(this)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);

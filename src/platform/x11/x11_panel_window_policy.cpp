@@ -173,6 +173,15 @@ Qt::WindowFlags X11PanelWindowPolicy::Flags() const {
     return flags;
 }
 
+Qt::WindowFlags X11PanelWindowPolicy::NoticeFlags(Qt::WindowFlags wanted) const {
+    // A manager that focuses what it manages (sway's, with focus following
+    // the mouse) would hand a hovered notice the keyboard focus.
+    if (mode_ == Mode::Override)
+        return (wanted & ~(Qt::WindowTitleHint | Qt::WindowCloseButtonHint)) |
+               Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint;
+    return wanted;
+}
+
 void X11PanelWindowPolicy::Prepare(QWidget& window) {
     PanelWindowPolicy::Prepare(window);
     Display* d = QtDisplay();

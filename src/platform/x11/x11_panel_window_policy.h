@@ -25,6 +25,7 @@ public:
     static Mode ModeForServer();
 
     Qt::WindowFlags Flags() const override;
+    Qt::WindowFlags NoticeFlags(Qt::WindowFlags wanted) const override;
     void Prepare(QWidget& window) override;
     void ShowTopmost(QWidget& window) override;
 

@@ -30,6 +30,9 @@ std::unique_ptr<VirtualPointer> VirtualPointer::Connect(const std::string& displ
     std::unique_ptr<VirtualPointer> self(new VirtualPointer);
     self->width_ = width;
     self->height_ = height;
+    // Where sway puts the pointer at start.
+    self->x_ = width / 2;
+    self->y_ = height / 2;
     self->display_ = wl_display_connect(display.c_str());
     if (!self->display_)
         return nullptr;
@@ -65,10 +68,19 @@ unsigned VirtualPointer::Now() const {
 }
 
 void VirtualPointer::MoveTo(int x, int y) {
-    zwlr_virtual_pointer_v1_motion_absolute(pointer_, Now(), unsigned(x), unsigned(y),
-                                            unsigned(width_), unsigned(height_));
-    zwlr_virtual_pointer_v1_frame(pointer_);
-    wl_display_roundtrip(display_);
+    // In steps, as a mouse reports a movement: on its way the pointer
+    // crosses what lies between, as a person's does (a notice it passes
+    // must not take the focus).
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i) {
+        zwlr_virtual_pointer_v1_motion_absolute(
+            pointer_, Now(), unsigned(x_ + (x - x_) * i / kSteps),
+            unsigned(y_ + (y - y_) * i / kSteps), unsigned(width_), unsigned(height_));
+        zwlr_virtual_pointer_v1_frame(pointer_);
+        wl_display_roundtrip(display_);
+    }
+    x_ = x;
+    y_ = y;
 }
 
 void VirtualPointer::Button(bool down) {

@@ -26,8 +26,8 @@ public:
     VirtualPointer(const VirtualPointer&) = delete;
     VirtualPointer& operator=(const VirtualPointer&) = delete;
 
-    // Each returns once the compositor has taken the events. A move is one
-    // jump, never crossing what lies between.
+    // Each returns once the compositor has taken the events. The first move
+    // starts from the layout's centre.
     void MoveTo(int x, int y);
     void Press();
     void Release();
@@ -46,6 +46,7 @@ private:
     zwlr_virtual_pointer_manager_v1* manager_ = nullptr;
     zwlr_virtual_pointer_v1* pointer_ = nullptr;
     int width_ = 0, height_ = 0;
+    int x_ = 0, y_ = 0; // where the last move ended
 };
 
 } // namespace lanmo::e2e

@@ -122,10 +122,7 @@ TEST_P(WaylandPanel, ClicksTypeIntoTheProgramWhichKeepsTheFocus) {
     auto target = StartWaylandTarget(GetParam(), sway); // the panel's keyboard is the seat's
     auto mouse = VirtualPointer::Connect(sway.WaylandSocket().string(), 1280, 800);
     ASSERT_TRUE(mouse) << "no virtual pointer";
-    // The pointer comes from the compositor's title bar: XWayland 22.1 drops
-    // the first press after a pointer went straight from one of its windows
-    // (the X target) into another (the panel), which no test here can mend.
-    mouse->MoveTo(0, 0);
+    sway.Screenshot(std::string("wayland-panel-start-") + GetParam()); // its notice shown
     ClickTheMixedSequence(panel, *target, [&](int x, int y) { mouse->Click(x, y); });
     EXPECT_EQ(FocusedView(sway), target->Name());
     sway.Screenshot(std::string("wayland-panel-") + GetParam());
