@@ -23,8 +23,8 @@ std::string Quoted(const std::string& s) {
 
 } // namespace
 
-KWinServer::KWinServer(const std::vector<std::string>& inputMethod,
-                       const std::map<std::string, std::string>& env) {
+KWinServer::KWinServer(const std::vector<std::string>& program,
+                       const std::map<std::string, std::string>& env, Start how) {
     char dir[] = "/tmp/lanmo-kwin-XXXXXX";
     if (!::mkdtemp(dir))
         throw std::runtime_error("mkdtemp");
@@ -35,11 +35,11 @@ KWinServer::KWinServer(const std::vector<std::string>& inputMethod,
     // A copy without the file capability Debian gives it, which a container
     // may not grant (exec fails with EPERM).
     fs::copy_file("/usr/bin/kwin_wayland", base_ / "kwin_wayland");
-    // The input method records what KWin gave it, then runs with ours added.
+    // The program records what KWin gave it, then runs with ours added.
     std::string start = "#!/bin/sh\nenv > " + Quoted((base_ / "im.env").string()) + "\nexec env";
     for (const auto& [name, value] : env)
         start += " " + Quoted(name + "=" + value);
-    for (const auto& arg : inputMethod)
+    for (const auto& arg : program)
         start += " " + Quoted(arg);
     start += "\n";
     {
@@ -51,7 +51,9 @@ KWinServer::KWinServer(const std::vector<std::string>& inputMethod,
         "env", "-i", "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + (base_ / "home").string(),
         "XDG_RUNTIME_DIR=" + (base_ / "run").string(), (base_ / "kwin_wayland").string(),
         "--virtual", "--xwayland", "--socket", "wayland-0", "--width", "1280", "--height", "800",
-        "--no-lockscreen", "--no-global-shortcuts", "--inputmethod", (base_ / "im").string()});
+        "--no-lockscreen", "--no-global-shortcuts",
+        how == Start::AsInputMethod ? "--inputmethod" : "--exit-with-session",
+        (base_ / "im").string()});
     if (!WaitFor([&] { return fs::exists(WaylandSocket()); }, 60s))
         throw std::runtime_error("KWin did not start");
 }

@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -172,6 +173,34 @@ TEST(WaylandTyping, StillTypesAfterTheCompositorReloads) {
     std::this_thread::sleep_for(platform::wayland::VirtualKeyboard::kKeymapTrusted + 100ms);
     output.SendTextToTarget(u"墨岚"); // keys it has already
     EXPECT_TRUE(target->Shows("岚墨墨岚")) << "received: " << target->Typed();
+}
+
+// A compositor with neither route for native programs (KWin, the panel
+// started as an ordinary program): XTEST into X programs, said once in the
+// log and once to the user.
+TEST(WaylandTyping, NoRouteForNativeProgramsIsSaidOnce) {
+    PrivateHome home("lanmo-kwin");
+    KWinServer kwin(
+        {"sh", "-c", "exec \"$0\" 2> \"$1\"", LANMO_EXECUTABLE, (home.Path() / "log").string()},
+        home.Env({{"LC_ALL", "C.UTF-8"}}), KWinServer::Start::AsSession);
+    ASSERT_TRUE(WaitFor([&] { return !kwin.DisplayName().empty(); }, 60s));
+    XSession session(ExistingServer{kwin.DisplayName()});
+    // Windows of the program's class: the panel, the notice that there is no
+    // tray (a headless KWin has none) and this one.
+    auto shown = [&] {
+        ChildProcess search({"xdotool", "search", "--onlyvisible", "--class", "^lanmo$"},
+                            session.Env(), true);
+        int windows = 0;
+        while (search.ReadLine(5s))
+            ++windows;
+        return windows;
+    };
+    EXPECT_TRUE(WaitFor([&] { return shown() == 3; }, 60s)) << shown() << " windows shown";
+    std::ifstream log(home.Path() / "log");
+    std::string line;
+    std::getline(log, line);
+    EXPECT_EQ(line, "lanmo: this Wayland compositor offers no virtual keyboard; typing through "
+                    "XTEST reaches X11 programs only");
 }
 
 TEST(WaylandTyping, NoCompositorNoKeyboard) {
