@@ -8,6 +8,10 @@
 // Clicks are the "，" button and a stroke-grid candidate (a different cell
 // each time); presses come 300 ms apart and the pointer rests on the control
 // 100 ms before, as a person's does.
+// Then the two windows that keep the focus on wlroots, weighed alike with a
+// bare stand-in (window_trial) that types "，" on each press: an
+// override-redirect X window under XWayland, as the panel is, and a layer
+// surface: click to text, and whether the entry kept the focus.
 
 #include "desktop.h"
 #include "package_query.h"
@@ -54,7 +58,43 @@ double TimeUntilShown(e2e::WaylandTarget& target, const std::string& expected,
 
 } // namespace
 
+// The stand-in window of `mode` clicked kTrials times at rest; the median
+// click-to-text time, or -1 if a character was lost or the entry lost the
+// focus.
+double WindowTrial(const std::string& mode) {
+    e2e::SwayServer sway;
+    const std::string socket = sway.WaylandSocket().string();
+    auto mouse = e2e::VirtualPointer::Connect(socket, 1280, 800);
+    if (!mouse)
+        return -1;
+    constexpr int kX = 800, kY = 400;
+    e2e::ChildProcess trial({LANMO_WINDOW_TRIAL, mode, std::to_string(kX), std::to_string(kY)},
+                            {{"WAYLAND_DISPLAY", socket}, {"DISPLAY", sway.DisplayName()}}, true);
+    if (trial.ReadLine(30s) != "ready")
+        return -1;
+    auto target = e2e::StartWaylandTarget("gtk4", sway);
+    std::string expected;
+    std::vector<double> clicks;
+    for (int i = 0; i < kTrials; ++i) {
+        mouse->MoveTo(kX + 100 + i % 7 * 20, kY + 100 + i % 5 * 20);
+        std::this_thread::sleep_for(100ms);
+        expected += "，";
+        const double ms = TimeUntilShown(*target, expected, [&] {
+            mouse->Press();
+            mouse->Release();
+        });
+        if (ms < 0)
+            return -1;
+        clicks.push_back(ms);
+        std::this_thread::sleep_for(300ms);
+    }
+    return e2e::FocusedView(sway) == target->Name() ? Median(clicks) : -1;
+}
+
 int main() {
+    for (const char* mode : {"x11", "layer"})
+        std::printf("window_trial_%s_click_median_ms: %.2f\n", mode, WindowTrial(mode));
+    std::fflush(stdout);
     e2e::SwayServer sway;
     const std::string socket = sway.WaylandSocket().string();
     auto mouse = e2e::VirtualPointer::Connect(socket, 1280, 800);
