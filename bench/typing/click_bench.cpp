@@ -100,8 +100,8 @@ void MoveTo(e2e::PanelSession& p, e2e::Spot spot) {
 }
 
 Figures Run(e2e::PanelSession& p, Sink& sink) {
-    constexpr e2e::Spot kStroke1{3 + 14, 82 + 14};
-    constexpr e2e::Spot kComma{3 + 206 + 12, 48 + 15};
+    constexpr e2e::Spot kStroke1 = e2e::StrokeKey(1);
+    using e2e::kComma;
     Figures f;
     Display* x = p.session.X();
     e2e::ChildProcess xdotool({"xdotool", "-"}, p.session.Env(), false, true);

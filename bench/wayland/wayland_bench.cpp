@@ -115,8 +115,8 @@ int main() {
         std::this_thread::sleep_for(100ms);
     };
 
-    constexpr e2e::Spot kStroke1{3 + 14, 82 + 14};
-    constexpr e2e::Spot kComma{3 + 206 + 12, 48 + 15};
+    constexpr e2e::Spot kStroke1 = e2e::StrokeKey(1);
+    using e2e::kComma;
     const std::string strokeOne = e2e::Dict({"get", "StrokeCharacters", "1"});
     std::string expected;
     std::vector<double> clicks;

@@ -29,18 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // Where controls lie in the panel.
-constexpr Spot kLabel{3 + 182 + 12, 48 + 15};
-constexpr Spot kComma{3 + 206 + 12, 48 + 15};
-constexpr Spot kFullStop{3 + 326 + 12, 48 + 15};
-constexpr Spot kBackspace{181 + 13, 8};
-constexpr Spot kSpace{207 + 13, 8};
-constexpr Spot kReturn{233 + 13, 8};
+// (The label, punctuation, head keys and first candidate: panel_session.h.)
 constexpr Spot kMinimise{285 + 13, 8};
 constexpr Spot kLogo{60, 10};
-constexpr Spot kStroke1{3 + 14, 82 + 14};
-// First cell of the candidate grid in stroke mode (6 columns of 26 px,
-// centred right of the 184-px left column).
-constexpr Spot kFirstCandidate{3 + 188 + 14, 82 + 12};
+constexpr Spot kStroke1 = StrokeKey(1);
 constexpr Spot kHandwritingTab{3 + 5 * 50 + 25, 22 + 13};
 // The pad lies over the input row's left part and the left column.
 constexpr Spot kPad{3, 48};

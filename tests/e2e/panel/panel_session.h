@@ -19,6 +19,21 @@ struct Spot {
     int x, y;
 };
 
+// Controls every panel test clicks: the input row's last-character label
+// and punctuation, the head's keys, the stroke keys (digit 1 to 5) and the
+// first cell of the stroke mode's candidate grid (6 columns of 26 px,
+// right of the 184-px left column).
+inline constexpr Spot kLabel{3 + 182 + 12, 48 + 15};
+inline constexpr Spot kComma{3 + 206 + 12, 48 + 15};
+inline constexpr Spot kFullStop{3 + 326 + 12, 48 + 15};
+inline constexpr Spot kBackspace{181 + 13, 8};
+inline constexpr Spot kSpace{207 + 13, 8};
+inline constexpr Spot kReturn{233 + 13, 8};
+constexpr Spot StrokeKey(int digit) {
+    return {3 + 14 + (digit - 1) * 28, 82 + 14};
+}
+inline constexpr Spot kFirstCandidate{3 + 188 + 14, 82 + 12};
+
 class PanelSession {
 public:
     PanelSession() = default;

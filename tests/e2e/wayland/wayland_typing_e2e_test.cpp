@@ -39,15 +39,6 @@ void TypeTheMixedLine(TextOutput& output) {
 }
 constexpr const char* kMixedLine = "岚墨，𠙶 ac。\n";
 
-// Where controls lie in the panel (as in the X11 panel tests).
-constexpr Spot kLabel{3 + 182 + 12, 48 + 15};
-constexpr Spot kComma{3 + 206 + 12, 48 + 15};
-constexpr Spot kFullStop{3 + 326 + 12, 48 + 15};
-constexpr Spot kBackspace{181 + 13, 8};
-constexpr Spot kSpace{207 + 13, 8};
-constexpr Spot kReturn{233 + 13, 8};
-constexpr Spot kFirstCandidate{3 + 188 + 14, 82 + 12};
-
 // Every program of a Wayland desktop: native ones and XWayland's.
 const auto kTargets = ::testing::Values("foot", "gtk3", "gtk4", "qt6", "xterm");
 std::string TargetName(const ::testing::TestParamInfo<const char*>& param) {
@@ -78,7 +69,6 @@ void ClickTheMixedSequence(PanelSession& panel, WaylandTarget& target,
     const std::string astral = Character(Dict({"get", "StrokeCharacters", "5252"}), 0);
     ASSERT_EQ(astral.size(), 4u) << "not outside the BMP: " << astral;
     const Spot o = panel.Origin();
-    constexpr auto kStroke = [](int digit) { return Spot{3 + 14 + (digit - 1) * 28, 82 + 14}; };
     const std::string start = "字，"; // the label before any commit, a comma
     const struct {
         Spot spot;
@@ -86,10 +76,10 @@ void ClickTheMixedSequence(PanelSession& panel, WaylandTarget& target,
     } clicks[] = {
         {kLabel, "字"},
         {kComma, start},
-        {kStroke(5), {}}, // strokes type nothing: the panel shows what they find
-        {kStroke(2), {}},
-        {kStroke(5), {}},
-        {kStroke(2), {}},
+        {StrokeKey(5), {}}, // strokes type nothing: the panel shows what they find
+        {StrokeKey(2), {}},
+        {StrokeKey(5), {}},
+        {StrokeKey(2), {}},
         {kFirstCandidate, start + astral},
         {kLabel, start + astral + astral}, // the last commit again
         {kFullStop, start + astral + astral + "."},

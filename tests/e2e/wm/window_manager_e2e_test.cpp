@@ -19,14 +19,10 @@
 namespace lanmo::e2e {
 namespace {
 
-// Where controls lie in the panel.
-constexpr Spot kLabel{3 + 182 + 12, 48 + 15};
-constexpr Spot kComma{3 + 206 + 12, 48 + 15};
-constexpr Spot kFullStop{3 + 326 + 12, 48 + 15};
+// Where controls lie in the panel (the common ones: panel_session.h).
 constexpr Spot kMinimise{285 + 13, 8};
 constexpr Spot kLogo{60, 10};
-constexpr Spot kStroke1{3 + 14, 82 + 14};
-constexpr Spot kFirstCandidate{3 + 188 + 14, 82 + 12};
+constexpr Spot kStroke1 = StrokeKey(1);
 
 struct Step {
     Spot spot;
