@@ -1,0 +1,84 @@
+// The backend of Linux desktops: X11, and Wayland through XWayland for the
+// panel's window with the compositor's own ways of typing.
+
+#include "app/backend.h"
+#include "app/typing_route.h"
+#include "feedback/show_alert.h"
+#include "platform/linux/linux_system_services.h"
+#include "platform/x11/x11_instance_transport.h"
+#include "platform/x11/x11_panel_window_policy.h"
+#include "platform/x11/x11_window_system.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace lanmo::app {
+
+namespace {
+constexpr const char* kNoDisplay =
+    "lanmo: the X display cannot be opened or lacks the XTEST extension\n";
+}
+
+std::optional<int> CheckDesktop() {
+    // Qt aborts without a display; say so the program's way instead.
+    if (const char* display = std::getenv("DISPLAY"); !display || !*display) {
+        std::fputs(kNoDisplay, stderr);
+        return 1;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<shell::LanmoApplication> MakeApplication(int& argc, char** argv) {
+    // The panel's window keeps off the focus only as an X window (XWayland's
+    // on a Wayland desktop): a Wayland toplevel is focused by every click.
+    // Programs the panel opens get the user's own choice back.
+    const QByteArray userPlatform = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    auto application = std::make_unique<shell::LanmoApplication>(argc, argv);
+    if (userPlatform.isNull())
+        qunsetenv("QT_QPA_PLATFORM");
+    else
+        qputenv("QT_QPA_PLATFORM", userPlatform);
+    return application;
+}
+
+std::optional<Backend> OpenBackend() {
+    auto route = ChooseTypingRoute();
+    if (!route) {
+        std::fputs(kNoDisplay, stderr);
+        return std::nullopt;
+    }
+    // A vanished X server ends the panel at once, whichever connection
+    // notices first.
+    platform::x11::EndProcessWhenServerIsLost();
+
+    Backend backend;
+    platform::x11::X11WindowSystem* const x11 = route->x11;
+    // A text that could not be typed whole is dropped, never typed wrong;
+    // the user hears of it once.
+    if (x11) {
+        x11->SetNotDeliveredNotice([] {
+            feedback::ShowAlert(
+                QStringLiteral("这段文字含有 Java 程序无法经按键接收的字符（基本多文种平面以外），"
+                               "经剪贴板输入也未成功，因此没有输入，以免输入错字。"),
+                feedback::AlertKind::Warning, QString(), QString());
+        });
+        backend.adoptOwnWindow = [x11](platform::WindowHandle window) {
+            x11->SetOwnWindows({static_cast<unsigned long>(window)});
+        };
+    }
+    backend.windows = std::move(route->windows);
+    backend.system = std::make_unique<platform::LinuxSystemServices>();
+    // The panel's window keeps away from the keyboard focus under the
+    // running window manager.
+    backend.windowPolicy = std::make_shared<platform::x11::X11PanelWindowPolicy>(
+        platform::x11::X11PanelWindowPolicy::ModeForServer());
+    backend.makeInstanceTransport = [] { return platform::x11::MakeX11InstanceTransport(); };
+    backend.logLine = std::move(route->logLine);
+    if (route->onlyX11Programs)
+        backend.notice = QStringLiteral("这个 Wayland 桌面没有提供虚拟键盘，岚墨输入法只能向 X11 "
+                                        "程序输入文字，原生 Wayland 程序收不到。");
+    return backend;
+}
+
+} // namespace lanmo::app
