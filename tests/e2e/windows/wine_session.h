@@ -1,0 +1,73 @@
+#pragma once
+
+// A Windows desktop for one test: a private Xvfb with openbox, a Wine
+// prefix made afresh for it (with its own wineserver, started on that
+// display, ended and removed afterwards), Wine's notepad to type into, and
+// probe.exe to read Wine's windows. `wine` exits 0 even when it cannot run a
+// program, so nothing here trusts its exit status: answers are read.
+
+#include "child_process.h"
+#include "x_session.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lanmo::e2e {
+
+// The foreground window and the owner of the keyboard focus, by class and
+// title, as probe.exe sees them.
+struct WineFocus {
+    std::string foregroundClass, foregroundTitle, focusClass, focusTitle;
+};
+
+class WineSession {
+public:
+    WineSession();
+    ~WineSession();
+    WineSession(const WineSession&) = delete;
+    WineSession& operator=(const WineSession&) = delete;
+
+    XSession& X() { return x_; }
+    std::map<std::string, std::string> Env() const;
+
+    // Runs `wine args…` to its end (or the timeout); its standard output.
+    std::string Run(const std::vector<std::string>& args,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // Starts `wine args…` and leaves it running; ended with the object.
+    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args);
+
+    // probe.exe's one-line answer, unescaped; nullopt when it had none.
+    std::optional<std::string> Probe(const std::vector<std::string>& args);
+    std::optional<WineFocus> Focus();
+
+    // Starts notepad and waits until its window shows; false if it did not.
+    bool StartNotepad();
+    // The text of notepad's edit control (lines end in \r\n); nullopt if
+    // there is no notepad.
+    std::optional<std::string> NotepadText();
+    // Polls until notepad holds exactly `text`.
+    bool WaitForNotepadText(const std::string& text);
+
+    // A Windows path (environment variables expanded by cmd) as a host path.
+    std::filesystem::path HostPath(const std::string& windowsPath);
+    // `reg export` of a key under HKCU as UTF-8 text; empty if there is no
+    // such key. `wine reg query` prints through the console code page, which
+    // loses Chinese.
+    std::string RegExport(const std::string& key);
+
+private:
+    // Ends every Wine process of the prefix and removes it.
+    void End();
+
+    XSession x_;
+    std::filesystem::path dir_;
+    std::filesystem::path prefix_;
+    std::unique_ptr<ChildProcess> wineserver_;
+    std::unique_ptr<ChildProcess> notepad_;
+};
+
+} // namespace lanmo::e2e
