@@ -88,15 +88,6 @@ bool IsGroupHeader(std::string_view line) {
 
 } // namespace
 
-bool IsValidUrlScheme(std::string_view scheme) {
-    if (scheme.empty() || !IsAsciiLetter(scheme.front()))
-        return false;
-    for (const char c : scheme)
-        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '+' && c != '-' && c != '.')
-            return false;
-    return true;
-}
-
 bool IsPlainExecPath(std::string_view path) {
     if (path.empty() || path.front() != '/' || !IsValidUtf8(path))
         return false;

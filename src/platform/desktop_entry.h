@@ -9,9 +9,6 @@
 
 namespace lanmo::platform {
 
-// RFC 3986: a letter, then letters, digits, "+", "-" or ".".
-bool IsValidUrlScheme(std::string_view scheme);
-
 // One Exec argument as a desktop entry writes it: double-quoted only when it
 // holds a reserved character (space, quote, backslash, $, ...), with ", `, $
 // and \ escaped inside the quotes, and every % doubled. The string escapes

@@ -3,7 +3,11 @@
 namespace lanmo::platform {
 
 InstanceGuard::InstanceGuard(std::unique_ptr<InstanceTransport> transport)
-    : transport_(std::move(transport)) {}
+    : transport_(std::move(transport)) {
+    // The transport dies with the guard, so the handler never outlives it.
+    if (transport_)
+        transport_->SetMessagesWaitingHandler([this] { dispatch(); });
+}
 
 InstanceGuard::~InstanceGuard() = default;
 

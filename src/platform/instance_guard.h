@@ -10,7 +10,9 @@
 //   if (!guard.acquire()) { guard.askRunningToShow(); return 0; }
 //   guard.onShowRequested = [&] { ShowPanelTopmost(); };
 //   // watch guard.fd() for reading and call guard.dispatch(); call it once
-//   // right after setting up the watch, too.
+//   // right after setting up the watch, too. A transport that receives in
+//   // the thread's message loop (Win32) has no fd: there the guard
+//   // dispatches by itself while the loop runs.
 
 #include "platform/window_system.h"
 
@@ -44,6 +46,9 @@ public:
     // Readable when messages may be waiting; -1 when there is nothing to watch.
     virtual int Fd() const = 0;
     virtual std::vector<InstanceMessage> Receive() = 0;
+    // A transport that receives inside the thread's message loop calls the
+    // handler when Receive() has something; one with an Fd() never does.
+    virtual void SetMessagesWaitingHandler(std::function<void()> /*handler*/) {}
 };
 
 class InstanceGuard {

@@ -1,6 +1,7 @@
 #include "platform/linux/linux_system_services.h"
 
 #include "platform/desktop_entry.h"
+#include "platform/url_scheme.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -62,13 +62,6 @@ TEST(DesktopEntry, EntryRunsTheExecutableWithoutTheAddress) {
     EXPECT_TRUE(entry.starts_with("[Desktop Entry]\n"));
 }
 
-TEST(DesktopEntry, SchemeValidation) {
-    for (const char* good : {"tova", "web+x", "a.b-c1"})
-        EXPECT_TRUE(IsValidUrlScheme(good)) << good;
-    for (const char* bad : {"", "1abc", "to va", "tova/../x", "tova;", "tö"})
-        EXPECT_FALSE(IsValidUrlScheme(bad)) << bad;
-}
-
 TEST(DesktopEntry, DefaultApplicationKeepsEveryOtherLine) {
     struct Case {
         const char* name;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <utility>
 
 namespace lanmo::platform {
@@ -91,6 +93,37 @@ TEST_F(GuardFixture, ReplyActsOnlyAfterOwnQuery) {
     guard.askRunningToShow();
     guard.HandleInstanceMessage({kInstanceReply, 0x900});
     EXPECT_EQ(replies, std::vector<WindowHandle>{0x900});
+}
+
+// Receives in the message loop: no fd, and it says when something waits.
+struct MessageLoopTransport : FakeTransport {
+    std::function<void()> messagesWaiting;
+    int Fd() const override { return -1; }
+    void SetMessagesWaitingHandler(std::function<void()> handler) override {
+        messagesWaiting = std::move(handler);
+    }
+    void Deliver(InstanceMessage message) {
+        incoming.push_back(message);
+        if (messagesWaiting)
+            messagesWaiting();
+    }
+};
+
+TEST(InstanceGuard, TransportOfTheMessageLoopIsDispatchedWithoutAWatch) {
+    auto owned = std::make_unique<MessageLoopTransport>();
+    MessageLoopTransport* transport = owned.get();
+    InstanceGuard guard(std::move(owned));
+    int shows = 0;
+    guard.onShowRequested = [&] { ++shows; };
+    guard.panelWindow = [] { return WindowHandle{0x900}; };
+    ASSERT_TRUE(guard.acquire());
+    EXPECT_EQ(guard.fd(), -1);
+    transport->Deliver({kInstanceQuery, 0x777});
+    EXPECT_EQ(shows, 1);
+    ASSERT_EQ(transport->posted.size(), 1u);
+    EXPECT_EQ(transport->posted[0].first, WindowHandle{0x777});
+    EXPECT_EQ(transport->posted[0].second.code, kInstanceReply);
+    EXPECT_TRUE(transport->incoming.empty());
 }
 
 TEST(InstanceGuard, WithoutTransportRunsAsFirstInstance) {
