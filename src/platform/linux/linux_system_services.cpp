@@ -1,6 +1,7 @@
 #include "platform/linux/linux_system_services.h"
 
 #include "platform/desktop_entry.h"
+#include "platform/executable_path.h"
 #include "platform/url_scheme.h"
 
 #include <algorithm>
@@ -261,9 +262,7 @@ void LinuxSystemServices::OpenInShell(std::string_view target) {
 }
 
 fs::path LinuxSystemServices::OwnExecutablePath() {
-    std::error_code error;
-    fs::path path = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : path;
+    return ExecutablePath();
 }
 
 } // namespace lanmo::platform
