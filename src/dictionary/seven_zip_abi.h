@@ -1,9 +1,12 @@
 #pragma once
 
 // Our own declarations of the few COM-style interfaces of the 7-Zip library
-// (7z.so) that the package reader needs. Layout as the library's non-Windows
-// build has it since 7-Zip 23: IUnknown without a virtual destructor,
-// HRESULT and 32-bit counts as 32-bit integers on LP64, BSTR of 4-byte wchar_t.
+// (7z.so, 7z.dll) that the package reader needs. Layout as the library has it
+// since 7-Zip 23 (and on Windows always): IUnknown without a virtual
+// destructor, HRESULT and 32-bit counts as 32-bit integers, BSTR of the
+// system's wchar_t: 4 bytes on Linux, as the library's own build there has
+// it, and UTF-16 on Windows, as COM has it. The Windows build is x64 only,
+// where COM's __stdcall is the one calling convention and needs no mark.
 
 #include <cstdint>
 
@@ -56,6 +59,14 @@ inline constexpr GUID CLSID_CFormat7z = {
 
 enum VarType : std::uint16_t { VT_EMPTY = 0, VT_BSTR = 8, VT_BOOL = 11, VT_UI4 = 19, VT_UI8 = 21 };
 
+// A counted array, never read: it makes the union as large as Windows'.
+struct PropBlob {
+    std::uint32_t size;
+    void* data;
+};
+
+// The Windows library copies its whole PROPVARIANT into ours, 24 bytes on
+// x64 for its counted arrays; the Linux build's is 16. Ours holds either.
 struct PROPVARIANT {
     std::uint16_t vt = VT_EMPTY;
     std::uint16_t reserved1 = 0;
@@ -66,10 +77,11 @@ struct PROPVARIANT {
         std::uint32_t ulVal;
         std::uint64_t uhVal;
         BSTR bstrVal;
+        PropBlob blob;
     };
     PROPVARIANT() : uhVal(0) {}
 };
-static_assert(sizeof(PROPVARIANT) == 16);
+static_assert(sizeof(PROPVARIANT) == 8 + 2 * sizeof(void*));
 
 inline constexpr PROPID kpidIsDir = 6;
 inline constexpr PROPID kpidSize = 7;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dictionary/seven_zip_abi.h"
+#include "platform/shared_library.h"
 
 #include <string>
 
@@ -13,13 +14,12 @@ public:
     // Throws LoadError: "Error loading library <path>", "<path> is not a 7z
     // library", or an unsupported interface layout.
     explicit SevenZipLibrary(const std::string& path);
-    ~SevenZipLibrary();
     SevenZipLibrary(const SevenZipLibrary&) = delete;
     SevenZipLibrary& operator=(const SevenZipLibrary&) = delete;
 
     // A new 7z archive reader; the caller releases it. Throws LoadError.
     sevenzip::IInArchive* createReader() const;
-    // Strings handed to the library are allocated by the library.
+    // Strings handed to the library are allocated by its allocator.
     sevenzip::BSTR allocString(const std::wstring& text) const {
         return sysAllocString_(text.c_str());
     }
@@ -28,7 +28,7 @@ public:
 
 private:
     std::string path_;
-    void* handle_ = nullptr;
+    platform::SharedLibrary library_;
     sevenzip::CreateObjectFunc createObject_ = nullptr;
     sevenzip::SysAllocStringFunc sysAllocString_ = nullptr;
     sevenzip::SysFreeStringFunc sysFreeString_ = nullptr;

@@ -1,19 +1,19 @@
 #include "net/curl_library.h"
 
-#include <dlfcn.h>
+#include "build_config.h"
+#include "platform/shared_library.h"
 
 namespace lanmo::net {
 namespace {
 
-constexpr const char kInstalledCurl[] = "libcurl.so.4";
-
-template <typename Function> bool Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
+template <typename Function>
+bool Resolve(const platform::SharedLibrary& library, const char* name, Function& function) {
+    function = library.function<Function>(name);
     return function != nullptr;
 }
 
 // The name of the first function that is missing, or null.
-const char* ResolveAll(void* library, CurlApi& api) {
+const char* ResolveAll(const platform::SharedLibrary& library, CurlApi& api) {
     struct Entry {
         const char* name;
         bool found;
@@ -45,22 +45,21 @@ const char* ResolveAll(void* library, CurlApi& api) {
 
 } // namespace
 
-CurlLibrary::CurlLibrary(const char* soname) {
-    const std::string failed = std::string("libcurl could not be loaded (") + soname + "): ";
-    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* reason = dlerror();
-        error_ = failed + (reason != nullptr ? reason : "dlopen failed");
+CurlLibrary::CurlLibrary(const char* name) {
+    const std::string failed = std::string("libcurl could not be loaded (") + name + "): ";
+    platform::SharedLibrary library(name);
+    if (!library.loaded()) {
+        error_ = failed + library.error();
         return;
     }
     if (const char* missing = ResolveAll(library, api_)) {
         error_ = failed + "no function " + missing;
-        dlclose(library);
-        return;
+        return; // closed
     }
+    // Left open from here on, also when the set-up fails: a half-done one
+    // may have registered exit handlers in the libraries it pulled in.
+    library.keepLoaded();
     if (const CURLcode code = api_.global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
-        // Left open: a half-done set-up may have registered exit handlers
-        // in the libraries it pulled in.
         error_ = failed + "curl_global_init: " + api_.easy_strerror(code);
         return;
     }
@@ -77,7 +76,7 @@ void EndWhenGivenUp(const CurlApi& api, CURL* curl, const std::atomic<bool>& giv
 }
 
 const CurlLibrary& Curl() {
-    static const CurlLibrary installed(kInstalledCurl);
+    static const CurlLibrary installed(config::kCurlLibrary);
     return installed;
 }
 

@@ -34,7 +34,8 @@ struct CurlApi {
 // thread may still be ending while the process exits.
 class CurlLibrary {
 public:
-    explicit CurlLibrary(const char* soname);
+    // `name`: the library's file name, as the system looks it up.
+    explicit CurlLibrary(const char* name);
     CurlLibrary(const CurlLibrary&) = delete;
     CurlLibrary& operator=(const CurlLibrary&) = delete;
 
