@@ -4,11 +4,15 @@
 #include "endpoint/loopback_listener.h"
 #include "platform/system_services.h"
 
-#include <fcntl.h>
 #include <microhttpd.h>
+#include <type_traits>
 
 namespace lanmo::endpoint {
 namespace {
+
+// The listening socket goes to the daemon through a variadic argument: its
+// type must be the daemon's exactly (a SOCKET on Windows, an fd elsewhere).
+static_assert(std::is_same_v<MHD_socket, platform::NativeSocket>);
 
 // Marks a connection whose headers have been seen, so that the answer is
 // queued only once any request body has been read past.
@@ -83,8 +87,8 @@ bool TDataModuleHTTPServer::Server_Active(uint16_t BindPort) {
     // The daemon closes the socket it is given when it stops; whether it does
     // so when it fails to start differs between versions, so it gets a
     // duplicate and ours is closed here either way: never closed twice.
-    const int listenFd = ::fcntl(listening.Listener.fd(), F_DUPFD_CLOEXEC, 0);
-    if (listenFd < 0) {
+    platform::SocketHandle forDaemon = listening.Listener.socket().duplicate();
+    if (!forDaemon.valid()) {
         error_ = "cannot hand over the socket of 127.0.0.1:" + std::to_string(boundPort);
         return false;
     }
@@ -96,7 +100,7 @@ bool TDataModuleHTTPServer::Server_Active(uint16_t BindPort) {
     MHD_Daemon* daemon = MHD_start_daemon(
         MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL |
             MHD_USE_ITC,
-        0, nullptr, nullptr, &OnRequest, nullptr, MHD_OPTION_LISTEN_SOCKET, listenFd,
+        0, nullptr, nullptr, &OnRequest, nullptr, MHD_OPTION_LISTEN_SOCKET, forDaemon.release(),
         MHD_OPTION_CONNECTION_LIMIT, kMaxThreads, MHD_OPTION_CONNECTION_TIMEOUT,
         kIdleTimeoutSeconds, MHD_OPTION_THREAD_STACK_SIZE, kConnectionStack, MHD_OPTION_END);
     if (daemon == nullptr) {

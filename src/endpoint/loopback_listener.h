@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/socket_handle.h"
+
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace lanmo::endpoint {
 
@@ -9,21 +12,15 @@ namespace lanmo::endpoint {
 class LoopbackListener {
 public:
     LoopbackListener() = default;
-    LoopbackListener(int fd, uint16_t port) : fd_(fd), port_(port) {}
-    LoopbackListener(LoopbackListener&& other) noexcept;
-    LoopbackListener& operator=(LoopbackListener&& other) noexcept;
-    LoopbackListener(const LoopbackListener&) = delete;
-    LoopbackListener& operator=(const LoopbackListener&) = delete;
-    ~LoopbackListener();
+    LoopbackListener(platform::SocketHandle socket, uint16_t port)
+        : socket_(std::move(socket)), port_(port) {}
 
-    bool valid() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
+    bool valid() const { return socket_.valid(); }
+    const platform::SocketHandle& socket() const { return socket_; }
     uint16_t port() const { return port_; }
-    // Hands the socket to a new owner, which closes it from then on.
-    int release();
 
 private:
-    int fd_ = -1;
+    platform::SocketHandle socket_;
     uint16_t port_ = 0;
 };
 
