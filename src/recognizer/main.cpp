@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -24,11 +25,13 @@ void Usage(std::ostream& out) {
 
 int main(int argc, char** argv) {
     std::string listen = "127.0.0.1:6231";
-    std::string model = lanmo::recognizer::DefaultModelPath();
+    std::filesystem::path model = lanmo::recognizer::DefaultModelPath();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--listen" || arg == "--model") && i + 1 < argc) {
-            (arg == "--listen" ? listen : model) = argv[++i];
+        if (arg == "--listen" && i + 1 < argc) {
+            listen = argv[++i];
+        } else if (arg == "--model" && i + 1 < argc) {
+            model = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             Usage(std::cout);
             return 0;
@@ -48,7 +51,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         lanmo::recognizer::RecognitionService service(listen, model);
-        std::cout << "serving " << service.url() << " with " << model << std::endl;
+        std::cout << "serving " << service.url() << " with " << model.string() << std::endl;
         int signal = 0;
         sigwait(&stopSignals, &signal);
     } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #include "recognizer/recognition_engine.h"
 
+#include "platform/executable_path.h"
 #include "recognizer/candidate_merge.h"
 #include "recognizer/feature_points.h"
 #include "recognizer/joined_strokes.h"
@@ -7,16 +8,41 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <zinnia.h>
 
 namespace lanmo::recognizer {
+namespace {
 
-RecognitionEngine::RecognitionEngine(const std::string& modelPath)
-    : recognizer_(zinnia::Recognizer::create()) {
-    if (!recognizer_ || !recognizer_->open(modelPath.c_str()))
-        throw std::runtime_error("cannot open handwriting model " + modelPath);
+// Zinnia's model header: magic, version and character count.
+constexpr std::size_t kModelHeaderBytes = 12;
+
+std::string Utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::vector<char> ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    if (size <= 0)
+        return {};
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    if (!in.seekg(0) || !in.read(bytes.data(), size))
+        return {};
+    return bytes;
+}
+
+} // namespace
+
+RecognitionEngine::RecognitionEngine(const std::filesystem::path& modelPath)
+    : model_(ReadWholeFile(modelPath)), recognizer_(zinnia::Recognizer::create()) {
+    // Zinnia checks the size against the header, but reads the header unchecked.
+    if (!recognizer_ || model_.size() < kModelHeaderBytes ||
+        !recognizer_->open(model_.data(), model_.size()))
+        throw std::runtime_error("cannot open handwriting model " + Utf8(modelPath));
     const std::filesystem::path shape = ShapeModelBeside(modelPath);
     if (std::error_code noFile; std::filesystem::is_regular_file(shape, noFile))
         shape_ = std::make_unique<ShapeClassifier>(shape);
@@ -98,13 +124,12 @@ std::filesystem::path ModelBeside(const std::filesystem::path& executable) {
     return executable.parent_path().parent_path() / "share" / "lanmo" / "handwriting-lanmo.model";
 }
 
-std::string DefaultModelPath() {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
+std::filesystem::path DefaultModelPath() {
+    const std::filesystem::path self = platform::ExecutablePath();
+    if (!self.empty()) {
         const std::filesystem::path ours = ModelBeside(self);
-        if (std::filesystem::is_regular_file(ours, error))
-            return ours.string();
+        if (std::error_code error; std::filesystem::is_regular_file(ours, error))
+            return ours;
     }
     return LANMO_RECOGNIZER_STOCK_MODEL;
 }

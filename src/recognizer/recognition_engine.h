@@ -24,7 +24,7 @@ class ShapeClassifier;
 class RecognitionEngine {
 public:
     // Throws std::runtime_error when a model cannot be opened.
-    explicit RecognitionEngine(const std::string& modelPath);
+    explicit RecognitionEngine(const std::filesystem::path& modelPath);
     ~RecognitionEngine();
     RecognitionEngine(const RecognitionEngine&) = delete;
     RecognitionEngine& operator=(const RecognitionEngine&) = delete;
@@ -46,6 +46,10 @@ public:
     std::vector<std::string> Characters() const;
 
 private:
+    // Zinnia reads the model where it lies, so it must outlive recognizer_.
+    // Read by us, not opened by Zinnia, whose Windows build takes the path
+    // in the ANSI code page and cannot open a folder with Chinese in its name.
+    std::vector<char> model_;
     std::unique_ptr<zinnia::Recognizer> recognizer_;
     std::unique_ptr<ShapeClassifier> shape_; // null without a shape model
     mutable std::mutex mutex_;               // zinnia keeps an error text in the recognizer
@@ -57,6 +61,6 @@ std::filesystem::path ModelBeside(const std::filesystem::path& executable);
 
 // The model beside the running program if present, else Debian's stock
 // model. Never a path of the machine the program was built on.
-std::string DefaultModelPath();
+std::filesystem::path DefaultModelPath();
 
 } // namespace lanmo::recognizer

@@ -1,14 +1,12 @@
 #include "recognizer/recognition_service.h"
 
+#include "platform/sockets.h"
 #include "recognizer/reply.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cstring>
 #include <microhttpd.h>
-#include <netinet/in.h>
 #include <stdexcept>
-#include <sys/socket.h>
 
 namespace lanmo::recognizer {
 namespace {
@@ -130,7 +128,8 @@ ParsedAddress ParseAddress(const std::string& address) {
 
 } // namespace
 
-RecognitionHandler::RecognitionHandler(const std::string& modelPath) : engine_(modelPath) {}
+RecognitionHandler::RecognitionHandler(const std::filesystem::path& modelPath)
+    : engine_(modelPath) {}
 
 ServiceReply RecognitionHandler::Handle(std::string_view method, std::string_view path,
                                         std::string_view body) {
@@ -188,7 +187,8 @@ StrokeEnds RecognitionHandler::SearchStrokeEnds(const FlatInk& ink, const Stroke
     return best;
 }
 
-RecognitionService::RecognitionService(const std::string& address, const std::string& modelPath)
+RecognitionService::RecognitionService(const std::string& address,
+                                       const std::filesystem::path& modelPath)
     : handler_(modelPath) {
     const ParsedAddress parsed = ParseAddress(address);
     // ITC: a connection that ends, on a time-out too, wakes the listener, so
@@ -213,7 +213,8 @@ RecognitionService::~RecognitionService() {
         MHD_stop_daemon(daemon_);
 }
 
-std::unique_ptr<RecognitionService> StartLocalRecognitionService(const std::string& modelPath) {
+std::unique_ptr<RecognitionService>
+StartLocalRecognitionService(const std::filesystem::path& modelPath) {
     return std::make_unique<RecognitionService>("127.0.0.1:0", modelPath);
 }
 

@@ -4,6 +4,7 @@
 #include "recognizer/stroke_boundaries.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ struct ServiceReply {
 // points or more than kMaxStrokes strokes; 404 for other paths.
 class RecognitionHandler {
 public:
-    explicit RecognitionHandler(const std::string& modelPath);
+    explicit RecognitionHandler(const std::filesystem::path& modelPath);
     ServiceReply Handle(std::string_view method, std::string_view path, std::string_view body);
 
 private:
@@ -46,7 +47,7 @@ class RecognitionService {
 public:
     // Binds `address` ("127.0.0.1:6231", "[::1]:0"; port 0 picks a free one).
     // Throws std::runtime_error when the model or the address is unusable.
-    RecognitionService(const std::string& address, const std::string& modelPath);
+    RecognitionService(const std::string& address, const std::filesystem::path& modelPath);
     ~RecognitionService();
     RecognitionService(const RecognitionService&) = delete;
     RecognitionService& operator=(const RecognitionService&) = delete;
@@ -65,6 +66,6 @@ private:
 // The service the panel starts for itself: loopback, a free port, the
 // default model unless another is given.
 std::unique_ptr<RecognitionService>
-StartLocalRecognitionService(const std::string& modelPath = DefaultModelPath());
+StartLocalRecognitionService(const std::filesystem::path& modelPath = DefaultModelPath());
 
 } // namespace lanmo::recognizer
