@@ -14,7 +14,7 @@ TEST(WineDesktop, NotepadTakesTypingAndTheProbeReadsItBack) {
     WineSession wine;
     // Nothing to read before notepad runs: the probe answers nothing.
     EXPECT_EQ(wine.NotepadText(), std::nullopt);
-    EXPECT_EQ(wine.Probe({"wait-window", "Notepad", "200"}), std::nullopt);
+    EXPECT_FALSE(wine.WaitForWindow("Notepad", std::chrono::milliseconds(200)));
     ASSERT_TRUE(wine.StartNotepad()) << "notepad's window did not show";
     EXPECT_EQ(wine.NotepadText(), "");
     // The X window Wine made for notepad takes the keys.

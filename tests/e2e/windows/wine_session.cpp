@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -28,11 +27,13 @@ std::string Unescaped(const std::string& line) {
     return out;
 }
 
+// Tab-separated fields, an empty last one included.
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, '\t');)
-        fields.push_back(Unescaped(field));
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(Unescaped(line.substr(start, tab - start)));
+    fields.push_back(Unescaped(line.substr(start)));
     return fields;
 }
 
@@ -171,9 +172,25 @@ std::optional<WineFocus> WineSession::Focus() {
     return WineFocus{fields[0], fields[1], fields[2], fields[3]};
 }
 
+std::optional<WineWindow> WineSession::WaitForWindow(const std::string& titlePart,
+                                                     std::chrono::milliseconds timeout) {
+    std::vector<std::string> argv{LANMO_WINDOWS_PROBE, "wait-window", titlePart,
+                                  std::to_string(timeout.count())};
+    const std::string out = Run(argv, timeout + std::chrono::seconds(30));
+    const auto fields = Fields(out.substr(0, out.find('\n')));
+    if (fields.size() != 6)
+        return std::nullopt;
+    return WineWindow{fields[0],
+                      fields[1],
+                      std::stoi(fields[2]),
+                      std::stoi(fields[3]),
+                      std::stoi(fields[4]),
+                      std::stoi(fields[5])};
+}
+
 bool WineSession::StartNotepad() {
     notepad_ = Start({"notepad"});
-    return Probe({"wait-window", "Notepad", "30000"}).has_value();
+    return WaitForWindow("Notepad", std::chrono::seconds(30)).has_value();
 }
 
 std::optional<std::string> WineSession::NotepadText() {

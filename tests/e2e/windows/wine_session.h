@@ -24,6 +24,13 @@ struct WineFocus {
     std::string foregroundClass, foregroundTitle, focusClass, focusTitle;
 };
 
+// A visible top-level window as probe.exe found it: its client area in
+// screen coordinates, which are the X root's.
+struct WineWindow {
+    std::string className, title;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 class WineSession {
 public:
     WineSession();
@@ -43,6 +50,9 @@ public:
     // probe.exe's one-line answer, unescaped; nullopt when it had none.
     std::optional<std::string> Probe(const std::vector<std::string>& args);
     std::optional<WineFocus> Focus();
+    // Waits for a visible top-level window whose title holds `titlePart`.
+    std::optional<WineWindow> WaitForWindow(const std::string& titlePart,
+                                            std::chrono::milliseconds timeout);
 
     // Starts notepad and waits until its window shows; false if it did not.
     bool StartNotepad();

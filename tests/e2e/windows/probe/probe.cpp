@@ -3,7 +3,9 @@
 //   probe text CLASS-OR-TITLE-PART   the text of that window's EDIT child
 //   probe foreground                 class and title of the foreground
 //                                    window, then of the focus owner
-//   probe wait-window TITLE-PART MS  waits for a visible top-level window
+//   probe wait-window TITLE-PART MS  waits for a visible top-level window;
+//                                    its class, title, and its client
+//                                    area's left, top, width and height
 // Text is escaped (\\, \r, \n, \t) so that every answer is one line.
 // Exit status 0, or 1 when the window is not there, 2 for bad usage.
 
@@ -136,7 +138,15 @@ int WaitWindow(const std::wstring& titlePart, unsigned long timeoutMs) {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     while (true) {
         if (const HWND window = FindTopLevel(titlePart, false, true)) {
-            PrintLine(Describe(window));
+            // The client area: what the program draws, where clicks land;
+            // Wine's idea of a frame may differ from the window manager's.
+            RECT r{};
+            GetClientRect(window, &r);
+            POINT origin{0, 0};
+            ClientToScreen(window, &origin);
+            PrintLine(Describe(window) + "\t" + std::to_string(origin.x) + "\t" +
+                      std::to_string(origin.y) + "\t" + std::to_string(r.right) + "\t" +
+                      std::to_string(r.bottom));
             return 0;
         }
         if (GetTickCount64() > deadline)
