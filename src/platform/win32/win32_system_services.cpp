@@ -1,5 +1,6 @@
 #include "platform/win32/win32_system_services.h"
 
+#include "platform/executable_path.h"
 #include "platform/url_scheme.h"
 #include "platform/win32/wide_string.h"
 
@@ -124,22 +125,7 @@ void Win32SystemServices::OpenInShell(std::string_view target) {
 }
 
 fs::path Win32SystemServices::OwnExecutablePath() {
-    // A path may be longer than MAX_PATH; a truncated one fills the buffer.
-    // Windows paths end at 32767 UTF-16 units.
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            return {};
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return fs::path(buffer);
-        }
-        if (buffer.size() > 32767)
-            return {};
-        buffer.resize(buffer.size() * 2);
-    }
+    return ExecutablePath();
 }
 
 } // namespace lanmo::platform::win32
