@@ -24,13 +24,19 @@ constexpr char kRunKey[] = R"(Software\Microsoft\Windows\CurrentVersion\Run)";
 constexpr char kSchemeKey[] = R"(Software\Classes\tova)";
 constexpr char kInstallDir[] = R"(%LOCALAPPDATA%\Programs\Lanmo)";
 
-// Every file under a folder, as paths relative to it.
-std::set<std::string> FilesUnder(const fs::path& root) {
+// Every file under a folder, as paths relative to it; nullopt when the
+// uninstaller took a folder away during the walk, and the caller asks again.
+std::optional<std::set<std::string>> FilesUnder(const fs::path& root) {
     std::set<std::string> files;
-    if (fs::exists(root))
-        for (const auto& entry : fs::recursive_directory_iterator(root))
-            if (entry.is_regular_file())
-                files.insert(fs::relative(entry.path(), root).string());
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; it != end; it.increment(error)) {
+        if (error)
+            return std::nullopt;
+        if (it->is_regular_file(error))
+            files.insert(it->path().lexically_relative(root).string());
+    }
+    if (error && fs::exists(root))
+        return std::nullopt;
     return files;
 }
 
@@ -52,7 +58,7 @@ public:
         WriteFile(stage / "share/lanmo/handwriting-shape.model", "stand-in model\n");
         ChildProcess package({LANMO_PACKAGE_WINDOWS, stage.string(), (dir_ / "out").string()});
         exit_ = package.WaitExit(std::chrono::minutes(3));
-        stageFiles_ = FilesUnder(stage);
+        stageFiles_ = FilesUnder(stage).value_or(std::set<std::string>{});
     }
     ~StandInSetup() {
         std::error_code ignored;
@@ -76,6 +82,10 @@ struct InstallCase {
     bool autostart;
     bool schemeIsOurs; // the tova: key names the installed program
 };
+
+void PrintTo(const InstallCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Installer : public ::testing::TestWithParam<InstallCase> {};
 
@@ -129,7 +139,7 @@ TEST_P(Installer, InstallsForTheUserAndUninstallsWhatItInstalled) {
     EXPECT_TRUE(
         WaitFor([&] { return FilesUnder(root) == std::set<std::string>{"share/notes.txt"}; },
                 std::chrono::seconds(30)))
-        << FilesUnder(root).size() << " files left";
+        << FilesUnder(root).value_or(std::set<std::string>{}).size() << " files left";
     EXPECT_TRUE(WaitFor([&] { return wine.RegExport(kUninstallKey).empty(); }));
     EXPECT_FALSE(fs::exists(shortcut));
     EXPECT_EQ(wine.RegExport(kRunKey).find("lanmo.exe"), std::string::npos);
