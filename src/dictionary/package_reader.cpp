@@ -1,8 +1,8 @@
 #include "dictionary/package_reader.h"
 
 #include "dictionary/load_error.h"
-#include "dictionary/memory_hints.h"
 #include "dictionary/seven_zip_library.h"
+#include "platform/memory_hints.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -178,7 +178,7 @@ public:
             try {
                 buffer_.reserve(static_cast<qsizetype>(sizes_[index]));
                 hinted_ = {buffer_.constData(), static_cast<std::size_t>(buffer_.capacity())};
-                PreferHugePages(hinted_.first, hinted_.second);
+                platform::PreferHugePages(hinted_.first, hinted_.second);
             } catch (...) {
                 return E_ABORT;
             }
@@ -200,7 +200,7 @@ public:
             return E_ABORT;
         }
         // The range asked for, even if the buffer had to move.
-        ForgoHugePages(hinted_.first, hinted_.second);
+        platform::ForgoHugePages(hinted_.first, hinted_.second);
         hinted_ = {};
         try {
             std::future<LineText> text;

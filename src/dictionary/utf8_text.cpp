@@ -1,6 +1,6 @@
 #include "dictionary/utf8_text.h"
 
-#include "dictionary/memory_hints.h"
+#include "platform/memory_hints.h"
 
 #include <QStringDecoder>
 
@@ -22,7 +22,7 @@ QString DecodeUtf8(QByteArrayView bytes) {
         units += ((b & 0xC0) != 0x80) + (b >= 0xF0);
     }
     QString text(units, Qt::Uninitialized);
-    PreferHugePages(text.constData(), static_cast<std::size_t>(units) * sizeof(QChar));
+    platform::PreferHugePages(text.constData(), static_cast<std::size_t>(units) * sizeof(QChar));
     decoder.appendToBuffer(text.data(), bytes);
     return text;
 }

@@ -1,13 +1,11 @@
 #include "panel/load_dictionary.h"
 
 #include "dictionary/load_error.h"
-#include "dictionary/memory_hints.h"
 #include "dictionary/package_loader.h"
+#include "platform/memory_hints.h"
 
 #include <QFile>
 #include <QResource>
-
-#include <malloc.h>
 
 #include <cmath>
 
@@ -73,12 +71,12 @@ void LoadDictionary(LoadDictionaryView& view, dictionary::Tables& tables,
         source.library);
     // Read once: the package's pages inside the executable need not stay.
     if (package.inPlace)
-        dictionary::ReleaseMappedPages(package.bytes.constData(),
-                                       static_cast<std::size_t>(package.bytes.size()));
+        platform::ReleaseMappedPages(package.bytes.constData(),
+                                     static_cast<std::size_t>(package.bytes.size()));
 
     // Unpacking used large buffers (the decoder's dictionary among them):
     // give the freed memory back to the system.
-    malloc_trim(0);
+    platform::ReturnFreedMemory();
     loadState = shell::LoadState::Loaded;
     view.SetLogoCaption(QStringLiteral("岚墨输入法"));
     view.FillCharacterLists();

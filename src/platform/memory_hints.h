@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace lanmo::dictionary {
+namespace lanmo::platform {
 
 // Asks for huge pages over the whole huge pages that [begin, begin + bytes)
 // covers. Meant for buffers of megabytes about to be written in full: one
@@ -20,4 +20,8 @@ void ForgoHugePages(const void* begin, std::size_t bytes);
 // resident set and would be read again from the file if ever touched.
 void ReleaseMappedPages(const void* begin, std::size_t bytes);
 
-} // namespace lanmo::dictionary
+// Gives the memory the allocator holds free back to the system, after a
+// burst of large buffers (unpacking the dictionary).
+void ReturnFreedMemory();
+
+} // namespace lanmo::platform

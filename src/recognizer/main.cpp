@@ -1,8 +1,8 @@
 // lanmo-recognizer: the handwriting recognition service for many panels.
 #include "build_config.h"
+#include "platform/stop_request.h"
 #include "recognizer/recognition_service.h"
 
-#include <csignal>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -44,16 +44,11 @@ int main(int argc, char** argv) {
         }
     }
     // Serve until asked to stop; the daemon's threads do the work.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    lanmo::platform::StopRequest stop;
     try {
         lanmo::recognizer::RecognitionService service(listen, model);
         std::cout << "serving " << service.url() << " with " << model.string() << std::endl;
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
+        stop.Wait();
     } catch (const std::exception& error) {
         std::cerr << "lanmo-recognizer: " << error.what() << "\n";
         return 1;

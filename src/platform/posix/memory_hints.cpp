@@ -1,13 +1,16 @@
-#include "dictionary/memory_hints.h"
+#include "platform/memory_hints.h"
 
 #include <cstdint>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef __linux__
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
 
-namespace lanmo::dictionary {
+namespace lanmo::platform {
 namespace {
 
 #ifdef __linux__
@@ -44,4 +47,10 @@ void ReleaseMappedPages([[maybe_unused]] const void* begin, [[maybe_unused]] std
 #endif
 }
 
-} // namespace lanmo::dictionary
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+} // namespace lanmo::platform
