@@ -12,6 +12,7 @@
 #include "panel/lookup/lookup_style.h"
 #include "panel/mark_button.h"
 #include "panel/panel_window_policy.h"
+#include "panel/picture.h"
 #include "panel/wheel_blocker.h"
 #include "platform/text_output.h"
 #include "platform/window_system.h"
@@ -72,7 +73,7 @@ void TIMEForm::buildHead() {
     buttonLogo_ = new QToolButton(panelHead_);
     buttonLogo_->setObjectName(QStringLiteral("ButtonLogo"));
     buttonLogo_->setGeometry(1, 1, 120, 20);
-    buttonLogo_->setIcon(QIcon(QStringLiteral(":/icons/lanmo.svg")));
+    buttonLogo_->setIcon(Picture(u"icons/lanmo"));
     buttonLogo_->setIconSize(QSize(16, 16));
     buttonLogo_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     buttonLogo_->setAutoRaise(true);
@@ -105,7 +106,7 @@ void TIMEForm::buildHead() {
         auto* button = new QToolButton(panelHead_);
         button->setObjectName(QString::fromLatin1(head.name));
         button->setGeometry(head.left, 0, head.width, 17);
-        button->setIcon(QIcon(QStringLiteral(":/panel/%1.svg").arg(QLatin1String(head.picture))));
+        button->setIcon(Picture(QStringLiteral("panel/%1").arg(QLatin1String(head.picture))));
         button->setIconSize(QSize(head.width, 17));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,7 @@
 #include "shell/image_list.h"
 
+#include "panel/picture.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -153,8 +155,7 @@ ImageList16::ImageList16() {
         },
     };
     for (int i = 0; i < kCount; ++i)
-        icons_.push_back(i == kProgramIcon ? QIcon(QStringLiteral(":/icons/lanmo.svg"))
-                                           : drawn(pictures[i]));
+        icons_.push_back(i == kProgramIcon ? panel::Picture(u"icons/lanmo") : drawn(pictures[i]));
 }
 
 QIcon ImageList16::icon(int index) const {

@@ -1,0 +1,32 @@
+// The backend of Windows: characters posted to the focus of the foreground
+// window's thread, the guard on a named mutex and a registered message.
+
+#include "app/backend.h"
+#include "platform/win32/win32_instance_transport.h"
+#include "platform/win32/win32_panel_window_policy.h"
+#include "platform/win32/win32_system_services.h"
+#include "platform/win32/win32_window_system.h"
+
+namespace lanmo::app {
+
+std::optional<int> CheckDesktop() {
+    return std::nullopt; // a Windows session always has its desktop
+}
+
+std::unique_ptr<shell::LanmoApplication> MakeApplication(int& argc, char** argv) {
+    return std::make_unique<shell::LanmoApplication>(argc, argv);
+}
+
+std::optional<Backend> OpenBackend() {
+    Backend backend;
+    backend.windows = std::make_unique<platform::win32::Win32WindowSystem>();
+    backend.system = std::make_unique<platform::win32::Win32SystemServices>();
+    backend.windowPolicy = std::make_shared<platform::win32::Win32PanelWindowPolicy>();
+    backend.makeInstanceTransport = [] { return platform::win32::MakeWin32InstanceTransport(); };
+    // The panel is never activated, so it never is the foreground window
+    // that text goes to.
+    backend.logLine = "lanmo: typing with WM_CHAR into the foreground window's focus";
+    return backend;
+}
+
+} // namespace lanmo::app
