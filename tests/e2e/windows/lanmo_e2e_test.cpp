@@ -209,9 +209,18 @@ TEST_F(InstalledLanmo, SecondStartShowsThePanelInPlaceAndExits) {
 TEST_F(InstalledLanmo, TovaAddressShowsThePanel) {
     ASSERT_TRUE(PanelShown());
     ASSERT_TRUE(Minimise());
-    // Through the shell, as a browser hands the address over: the handler
-    // the program registered under HKCU\Software\Classes.
-    wine_->Run({"start", "tova:x"});
+    // Windows' shell finds the handler the program registered per user,
+    // HKCU\Software\Classes, through HKEY_CLASSES_ROOT. Wine 8's shell does
+    // not look there, so the test follows the registration as Windows'
+    // would: the command must be the installed program with the address.
+    const std::string exported = wine_->RegExport(R"(Software\Classes\tova\shell\open\command)");
+    const std::string program = Program();
+    std::string escaped; // as a .reg file writes the value
+    for (char c : "\"" + program + "\" \"%1\"")
+        escaped += (c == '\\' || c == '"') ? std::string("\\") + c : std::string(1, c);
+    ASSERT_NE(exported.find("@=\"" + escaped + "\""), std::string::npos) << exported;
+    const auto handler = wine_->Start({program, "tova:x"});
+    EXPECT_TRUE(handler->WaitExit(30s)) << "the handler kept running beside the panel";
     EXPECT_TRUE(wine_->WaitForWindow(kCaption, 30s));
 }
 
