@@ -10,8 +10,12 @@ namespace {
 constexpr const char kSystemCodePage[] = "GB18030";
 
 QStringDecoder MakeDecoder(TextEncoding encoding, QStringDecoder::Flags flags) {
-    return encoding == TextEncoding::Utf8 ? QStringDecoder(QStringDecoder::Utf8, flags)
-                                          : QStringDecoder(kSystemCodePage, flags);
+    if (encoding == TextEncoding::Utf8)
+        return QStringDecoder(QStringDecoder::Utf8, flags);
+    QStringDecoder decoder(kSystemCodePage, flags);
+    // A Qt without ICU (the Windows edition's) knows no GB18030: there the
+    // system's own code page serves, which on Chinese Windows is 936.
+    return decoder.isValid() ? std::move(decoder) : QStringDecoder(QStringDecoder::System, flags);
 }
 
 // Where the first undecodable sequence at or after `from` begins (`from` must

@@ -12,6 +12,7 @@
 
 #include "package_query.h"
 #include "panel_session.h"
+#include "panel_window.h"
 #include "wine_session.h"
 
 #include <curl/curl.h>
@@ -34,6 +35,11 @@ using namespace std::chrono_literals;
 constexpr char kCaption[] = "岚墨输入法";
 constexpr Spot kMinimise{285 + 13, 8};
 constexpr char kInstallDir[] = R"(%LOCALAPPDATA%\Programs\Lanmo)";
+constexpr Spot kHandwritingTab{3 + 5 * 50 + 25, 22 + 13};
+// The pad lies over the input row's left part and the left column; its
+// first candidate right of it.
+constexpr Spot kPad{3, 48};
+constexpr Spot kFirstHandwritten{203, 95};
 
 // 十 as a mouse reports it on the pad: the same ink as the recognizer's unit
 // test, the horizontal stroke then the vertical one.
@@ -243,6 +249,44 @@ TEST_F(InstalledLanmo, InstalledRecognizerReadsTen) {
     ASSERT_EQ(reply.status, 200) << reply.body;
     // Candidates best first, each UTF-16 unit as a \u escape: 十 is U+5341.
     EXPECT_TRUE(reply.body.starts_with(R"({"s":"\u5341)")) << reply.body;
+}
+
+// The pad as a user writes on it: 十 drawn with the mouse, read by the
+// service the panel runs for itself (zinnia, libmicrohttpd and libcurl, all
+// of them Windows builds), its first candidate typed into notepad.
+TEST_F(InstalledLanmo, TenDrawnOnThePadIsTyped) {
+    ASSERT_TRUE(PanelShown());
+    if (!wine_->NotepadText()) {
+        ASSERT_TRUE(wine_->StartNotepad());
+    }
+    wine_->X().Activate(wine_->X().WaitForActive("notepad.exe"));
+    ASSERT_TRUE(WaitFor([&] { return bool(NotepadHasTheFocus()); }, 10s));
+    Display* x = wine_->X().X();
+    // Wine names the class of a program's windows after its file.
+    const Window panel = FindPanel(x, DefaultRootWindow(x), 1.0, "lanmo.exe");
+    ASSERT_NE(panel, 0u);
+
+    Click(kHandwritingTab);
+    WaitUntilStill(x, panel, 20s);
+    const Spot pad{window_->x + kPad.x, window_->y + kPad.y};
+    const Spot strokes[][2] = {{{30, 95}, {160, 95}}, {{95, 25}, {95, 170}}};
+    for (const auto& [from, to] : strokes) {
+        wine_->X().Xdotool({"mousemove", std::to_string(pad.x + from.x),
+                            std::to_string(pad.y + from.y), "mousedown", "1"});
+        for (int k = 1; k <= 20; ++k)
+            wine_->X().Xdotool({"mousemove",
+                                std::to_string(pad.x + from.x + (to.x - from.x) * k / 20),
+                                std::to_string(pad.y + from.y + (to.y - from.y) * k / 20)});
+        wine_->X().Xdotool({"mouseup", "1"});
+    }
+    // The answer to the last stroke shown.
+    WaitUntilStill(x, panel, 30s, 2s);
+    const std::string before = wine_->NotepadText().value_or("");
+    Click(kFirstHandwritten);
+    EXPECT_TRUE(wine_->WaitForNotepadText(before + "十"))
+        << wine_->NotepadText().value_or("(no notepad)");
+    EXPECT_TRUE(NotepadHasTheFocus());
+    wine_->X().Screenshot("windows-panel-handwriting");
 }
 
 } // namespace
