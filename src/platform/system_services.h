@@ -14,7 +14,7 @@ public:
     virtual ~SystemServices() = default;
 
     // Makes the executable the handler of links with this scheme; an empty
-    // path means our own executable. The link's address is never passed on.
+    // path means our own executable. The program never reads the link's address.
     // Throws std::invalid_argument for a malformed scheme and
     // std::runtime_error when the registration cannot be written.
     virtual void RegisterUrlProtocol(std::string_view scheme,
