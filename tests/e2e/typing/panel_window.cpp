@@ -32,10 +32,10 @@ std::map<std::string, std::string> PrivateHome::Env(std::map<std::string, std::s
     return env;
 }
 
-Window FindPanel(Display* x, Window from, double scale) {
+Window FindPanel(Display* x, Window from, double scale, const std::string& wmClass) {
     XClassHint hint{};
     if (XGetClassHint(x, from, &hint)) {
-        const bool ours = hint.res_class && std::string(hint.res_class) == "lanmo";
+        const bool ours = hint.res_class && hint.res_class == wmClass;
         XFree(hint.res_name);
         XFree(hint.res_class);
         XWindowAttributes a{};
@@ -48,7 +48,7 @@ Window FindPanel(Display* x, Window from, double scale) {
     Window found = 0;
     if (XQueryTree(x, from, &root, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count && !found; ++i)
-            found = FindPanel(x, children[i], scale);
+            found = FindPanel(x, children[i], scale, wmClass);
         if (children)
             XFree(children);
     }

@@ -31,9 +31,10 @@ private:
 };
 
 // The panel among the program's windows (a notice may show beside it): the
-// mapped one of class "lanmo" that is 356 × 237 under `from`, times the
-// scale factor (rounded, give or take a pixel); 0 if none.
-Window FindPanel(Display* x, Window from, double scale = 1.0);
+// mapped one of class `wmClass` that is 356 × 237 under `from`, times the
+// scale factor (rounded, give or take a pixel); 0 if none. Under Wine the
+// class is the program's file name, "lanmo.exe".
+Window FindPanel(Display* x, Window from, double scale = 1.0, const std::string& wmClass = "lanmo");
 
 // The panel's picture, or empty if it cannot be read.
 std::string PanelPicture(Display* x, Window panel);
