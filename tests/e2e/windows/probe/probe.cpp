@@ -6,6 +6,11 @@
 //   probe wait-window TITLE-PART MS  waits for a visible top-level window;
 //                                    its class, title, and its client
 //                                    area's left, top, width and height
+//   probe watch CLASS-OR-TITLE MS    that window's EDIT text now, then again
+//                                    each time it changes, for MS; polled
+//                                    in this process every millisecond, so
+//                                    that a reader can time a change without
+//                                    paying for a probe start per look
 // Text is escaped (\\, \r, \n, \t) so that every answer is one line.
 // Exit status 0, or 1 when the window is not there, 2 for bad usage.
 
@@ -13,6 +18,7 @@
 
 #include <cwchar>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -112,14 +118,39 @@ HWND FindTopLevel(const std::wstring& what, bool byClass, bool visibleOnly) {
     return search.found;
 }
 
-int Text(const std::wstring& what) {
+HWND FindEdit(const std::wstring& what) {
     const HWND top = FindTopLevel(what, true, false);
     HWND edit = nullptr;
     if (top)
         EnumChildWindows(top, MatchEdit, reinterpret_cast<LPARAM>(&edit));
+    return edit;
+}
+
+int Text(const std::wstring& what) {
+    const HWND edit = FindEdit(what);
     if (!edit)
         return 1;
     PrintLine(Escaped(TextOf(edit)));
+    return 0;
+}
+
+int Watch(const std::wstring& what, unsigned long timeoutMs) {
+    const HWND edit = FindEdit(what);
+    if (!edit)
+        return 1;
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    std::wstring last = TextOf(edit);
+    PrintLine(Escaped(last));
+    while (GetTickCount64() < deadline) {
+        Sleep(1);
+        if (!IsWindow(edit))
+            return 1;
+        std::wstring now = TextOf(edit);
+        if (now != last) {
+            PrintLine(Escaped(now));
+            last = std::move(now);
+        }
+    }
     return 0;
 }
 
@@ -165,6 +196,9 @@ int wmain(int argc, wchar_t** argv) {
         return Foreground();
     if (command == L"wait-window" && argc == 4)
         return WaitWindow(argv[2], std::wcstoul(argv[3], nullptr, 10));
-    PrintLine("usage: probe text CLASS-OR-TITLE | foreground | wait-window TITLE MS");
+    if (command == L"watch" && argc == 4)
+        return Watch(argv[2], std::wcstoul(argv[3], nullptr, 10));
+    PrintLine("usage: probe text CLASS-OR-TITLE | foreground | wait-window TITLE MS | "
+              "watch CLASS-OR-TITLE MS");
     return 2;
 }
