@@ -178,12 +178,7 @@ fs::path LinuxSystemServices::MimeappsPath() const {
 
 void LinuxSystemServices::RegisterUrlProtocol(std::string_view scheme,
                                               const fs::path& executablePath) {
-    if (!IsValidUrlScheme(scheme))
-        throw std::invalid_argument("Not a URL scheme: " + std::string(scheme));
-    fs::path executable = executablePath.empty() ? OwnExecutablePath() : executablePath;
-    if (executable.empty())
-        throw std::runtime_error("The program's own path is unknown");
-    executable = fs::absolute(executable);
+    const fs::path executable = UrlHandlerPath(scheme, executablePath);
     const std::string mimeType = "x-scheme-handler/" + std::string(scheme);
     const fs::path entryPath = DesktopEntryPath(scheme);
     const fs::path link = HandlerLinkPath();

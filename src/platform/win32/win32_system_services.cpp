@@ -78,12 +78,7 @@ private:
 
 void Win32SystemServices::RegisterUrlProtocol(std::string_view scheme,
                                               const fs::path& executablePath) {
-    if (!IsValidUrlScheme(scheme))
-        throw std::invalid_argument("Not a URL scheme: " + std::string(scheme));
-    fs::path executable = executablePath.empty() ? OwnExecutablePath() : executablePath;
-    if (executable.empty())
-        throw std::runtime_error("The program's own path is unknown");
-    executable = fs::absolute(executable);
+    const fs::path executable = UrlHandlerPath(scheme, executablePath);
     const std::wstring exe = executable.wstring();
     // No file name holds a quote; one would break the command's quoting.
     if (exe.find(L'"') != std::wstring::npos)
