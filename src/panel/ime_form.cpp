@@ -8,11 +8,14 @@
 #include "panel/head_menu_trigger.h"
 #include "panel/last_choice_label.h"
 #include "panel/likely_characters.h"
+#include "panel/lookup/grid_view.h"
 #include "panel/lookup/lookup_area.h"
 #include "panel/lookup/lookup_style.h"
 #include "panel/mark_button.h"
+#include "panel/paint_hold.h"
 #include "panel/panel_window_policy.h"
 #include "panel/picture.h"
+#include "panel/pointed_candidate.h"
 #include "panel/wheel_blocker.h"
 #include "platform/text_output.h"
 #include "platform/window_system.h"
@@ -31,6 +34,11 @@
 
 namespace lanmo::panel {
 
+namespace {
+// Long enough for a target to take a character in; too short to be seen.
+constexpr std::chrono::milliseconds kPaintHold{10};
+} // namespace
+
 TIMEForm::TIMEForm(dictionary::Tables& tables, shell::LoadState& loadState, PackageSource package,
                    platform::TextOutput& output, QWidget* parent)
     : QWidget(parent, CurrentPanelWindowPolicy()->Flags()), window_(CurrentPanelWindowPolicy()),
@@ -38,6 +46,7 @@ TIMEForm::TIMEForm(dictionary::Tables& tables, shell::LoadState& loadState, Pack
     setObjectName(QStringLiteral("IMEForm"));
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(kWidth, kHeight);
+    paintHold_ = std::make_unique<PaintHold>(*this, kPaintHold);
 
     drag_ = new DragMover(this, [this](QPoint to) { window_->Move(*this, to); });
     buildHead();
@@ -59,6 +68,12 @@ TIMEForm::TIMEForm(dictionary::Tables& tables, shell::LoadState& loadState, Pack
 
     connect(&lookup_->candidateGrid(), &lanmo::lookup::GridModel::filled, this,
             &TIMEForm::QueueBindAhead);
+    pointed_ = new PointedCandidate(
+        *lookupArea_->candidateGridView(), lookup_->candidateGrid(), [this](QStringView cell) {
+            output_.PrepareText(std::u16string_view(reinterpret_cast<const char16_t*>(cell.utf16()),
+                                                    static_cast<std::size_t>(cell.size())),
+                                platform::WindowSystem::Foreseen::PointedAt);
+        });
 
     qApp->installEventFilter(new WheelBlocker(this));
     window_->Prepare(*this);
@@ -165,6 +180,7 @@ void TIMEForm::QueueBindAhead() {
         const QString likely = LikelyCharacters(lookup_->candidateGrid());
         output_.PrepareText(
             std::u16string_view(reinterpret_cast<const char16_t*>(likely.utf16()), likely.size()));
+        pointed_->GridChanged();
     });
 }
 
@@ -195,10 +211,12 @@ void TIMEForm::HidePanelTopmost() {
 void TIMEForm::SendTextToTarget(const QString& text) {
     output_.SendTextToTarget(
         std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
+    paintHold_->Hold();
 }
 
 void TIMEForm::PressKey(std::uint8_t virtualKey) {
     output_.PressKey(virtualKey);
+    paintHold_->Hold();
 }
 
 void TIMEForm::SetLastChoice(const QString& text) {

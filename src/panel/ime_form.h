@@ -39,6 +39,8 @@ struct Tables;
 namespace lanmo::panel {
 
 class PanelWindowPolicy;
+class PaintHold;
+class PointedCandidate;
 
 // The input panel: a small borderless window that stays on top and never
 // takes the keyboard focus. Its size never changes.
@@ -118,6 +120,8 @@ private:
     handwriting::TFrameHandWriting* pad_ = nullptr;
     std::unique_ptr<recognizer::RecognitionService> recognizer_;
     bool bindAheadQueued_ = false;
+    std::unique_ptr<PaintHold> paintHold_;
+    PointedCandidate* pointed_ = nullptr; // the grid view owns it
 };
 
 } // namespace lanmo::panel

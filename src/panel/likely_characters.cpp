@@ -10,13 +10,16 @@ QString LikelyCharacters(const lanmo::lookup::GridModel& grid) {
     for (int row = 0; row < g.rows; ++row) {
         for (int column = 0; column < g.columns; ++column) {
             const QStringView cell = grid.cellView(row, column);
-            const bool one = cell.size() == 1 ? !cell.front().isSurrogate()
-                                              : cell.size() == 2 && cell.front().isHighSurrogate();
-            if (one)
+            if (IsOneCharacter(cell))
                 likely += cell;
         }
     }
     return likely;
+}
+
+bool IsOneCharacter(QStringView cell) {
+    return cell.size() == 1 ? !cell.front().isSurrogate()
+                            : cell.size() == 2 && cell.front().isHighSurrogate();
 }
 
 } // namespace lanmo::panel

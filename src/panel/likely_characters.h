@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace lanmo::lookup {
 class GridModel;
@@ -12,5 +13,8 @@ namespace lanmo::panel {
 // one whole character, in reading order. Cells of other texts (a syllable
 // beside its character) type nothing and are left out.
 QString LikelyCharacters(const lanmo::lookup::GridModel& grid);
+
+// A cell that types one whole character (a surrogate pair counts as one).
+bool IsOneCharacter(QStringView cell);
 
 } // namespace lanmo::panel

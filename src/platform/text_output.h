@@ -25,7 +25,10 @@ public:
     void SendTextToTarget(std::u16string_view text);
 
     // Characters that may be sent soon; nothing is sent.
-    void PrepareText(std::u16string_view likely) { windows_.PrepareText(likely); }
+    void PrepareText(std::u16string_view likely,
+                     WindowSystem::Foreseen foreseen = WindowSystem::Foreseen::Shown) {
+        windows_.PrepareText(likely, foreseen);
+    }
 
     void SendKeyEvent(std::uint8_t virtualKey, std::uint32_t flags);
     // Key down then key up; the key goes to whatever holds the focus and the

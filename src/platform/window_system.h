@@ -50,9 +50,14 @@ public:
     // text at once (X11) does it here.
     virtual void DeliverPostedMessages() {}
 
-    // Text that may be typed soon (the candidates on show). A backend that
-    // must prepare keys for characters (X11) can do it now, off the click.
-    virtual void PrepareText(std::u16string_view) {}
+    // How near prepared text is to being typed.
+    enum class Foreseen {
+        Shown,     // among the candidates on show
+        PointedAt, // the one the pointer rests on: the likely next click
+    };
+    // Text that may be typed soon. A backend that must prepare keys for
+    // characters (X11) can do it now, off the click.
+    virtual void PrepareText(std::u16string_view, Foreseen) {}
 };
 
 } // namespace lanmo::platform

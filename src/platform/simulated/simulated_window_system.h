@@ -48,6 +48,7 @@ public:
     const std::vector<KeyEvent>& KeyLog() const { return keyLog_; }
     // Texts announced as likely to be typed, in order.
     const std::vector<std::u16string>& Prepared() const { return prepared_; }
+    const std::vector<Foreseen>& PreparedAs() const { return foreseen_; }
     int DeliveryCount() const { return deliveries_; }
     // Pairs still attached; the logic must always detach before returning.
     const std::set<std::pair<ThreadId, ThreadId>>& Attached() const { return attached_; }
@@ -64,7 +65,10 @@ public:
                      std::uintptr_t extraInfo) override;
     ThreadId GetCurrentThreadId() override { return currentThread_; }
     void DeliverPostedMessages() override { ++deliveries_; }
-    void PrepareText(std::u16string_view likely) override { prepared_.emplace_back(likely); }
+    void PrepareText(std::u16string_view likely, Foreseen foreseen) override {
+        prepared_.emplace_back(likely);
+        foreseen_.push_back(foreseen);
+    }
 
 private:
     bool ThreadExists(ThreadId thread) const;
@@ -79,6 +83,7 @@ private:
     std::vector<PostedMessage> posted_;
     std::vector<KeyEvent> keyLog_;
     std::vector<std::u16string> prepared_;
+    std::vector<Foreseen> foreseen_;
     int deliveries_ = 0;
 };
 

@@ -45,7 +45,7 @@ void WaylandWindowSystem::DeliverPostedMessages() {
         typist_->Type(text);
 }
 
-void WaylandWindowSystem::PrepareText(std::u16string_view likely) {
+void WaylandWindowSystem::PrepareText(std::u16string_view likely, Foreseen) {
     typist_->BindAhead(JoinSurrogates(likely));
 }
 

@@ -45,7 +45,7 @@ public:
                      std::uintptr_t extraInfo) override;
     ThreadId GetCurrentThreadId() override { return kOwnThread; }
     void DeliverPostedMessages() override;
-    void PrepareText(std::u16string_view likely) override;
+    void PrepareText(std::u16string_view likely, Foreseen foreseen) override;
 
 private:
     std::unique_ptr<WaylandTypist> typist_;

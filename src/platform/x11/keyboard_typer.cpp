@@ -180,7 +180,7 @@ void KeyboardTyper::Type(std::u32string_view text) {
     Send(bindings, presses);
 }
 
-void KeyboardTyper::BindAhead(std::u32string_view likely) {
+void KeyboardTyper::BindAhead(std::u32string_view likely, std::size_t keepIdle) {
     ErrorTrap trap(display_);
     OthersChangedKeymap(); // what they tell is in the map read now
     ReadKeymap();          // no reply came just before: ask
@@ -190,7 +190,7 @@ void KeyboardTyper::BindAhead(std::u32string_view likely) {
         idle += !spare.foreign && now - spare.lastUsed >= kRebindIdle;
     std::vector<Spare*> bindings;
     for (const char32_t codePoint : likely) {
-        if (idle <= kKeptForUnforeseen)
+        if (idle <= keepIdle)
             break;
         const KeySym keysym = platform::KeysymForCodePoint(codePoint);
         if (keysym == NoSymbol || LayoutKeycode(keysym) ||

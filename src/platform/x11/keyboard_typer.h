@@ -25,7 +25,8 @@
 // the key's old meaning for a few milliseconds after it was rebound: a
 // keycode bound less than kSettle ago is pressed only once that time has
 // passed. To keep that wait off the common path, characters likely to be
-// typed next (the candidates on show) can be bound ahead with BindAhead.
+// typed next (the candidates on show, the one the pointer rests on) can be
+// bound ahead with BindAhead.
 //
 // The spare keycodes do not auto-repeat while the typer lives: a server
 // stalled between our press and its release (a loaded machine) would
@@ -48,8 +49,10 @@ public:
     // on a busy machine comes hundreds of milliseconds after it was sent.
     static constexpr std::chrono::milliseconds kRebindIdle{1000};
     static constexpr std::chrono::milliseconds kSettle{25};
-    // Idle keycodes BindAhead leaves for characters it did not foresee.
+    // Idle keycodes BindAhead leaves for characters not foreseen: the
+    // candidates on show leave a few, the one the pointer rests on only one.
     static constexpr std::size_t kKeptForUnforeseen = 4;
+    static constexpr std::size_t kKeptForPointedAt = 1;
 
     // maxSpareKeycodes limits the keycodes used (tests force rebinds with it).
     KeyboardTyper(Display* display, std::size_t maxSpareKeycodes);
@@ -60,8 +63,8 @@ public:
     // Code points; characters without a keysym (most controls) are skipped.
     void Type(std::u32string_view text);
     // Binds idle spare keycodes to characters that may be typed soon, in
-    // order, leaving kKeptForUnforeseen idle ones; presses nothing.
-    void BindAhead(std::u32string_view likely);
+    // order, leaving keepIdle idle ones; presses nothing.
+    void BindAhead(std::u32string_view likely, std::size_t keepIdle = kKeptForUnforeseen);
     // Press and release the layout key carrying the keysym; false if none does.
     bool PressLayoutKey(KeySym keysym, bool press);
     KeyCode LayoutKeycode(KeySym keysym) const;

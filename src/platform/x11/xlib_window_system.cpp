@@ -139,8 +139,10 @@ void XlibWindowSystem::DeliverPostedMessages() {
         sigtermRestore_->Drain();
 }
 
-void XlibWindowSystem::PrepareText(std::u16string_view likely) {
-    typer_->BindAhead(JoinSurrogates(likely));
+void XlibWindowSystem::PrepareText(std::u16string_view likely, Foreseen foreseen) {
+    typer_->BindAhead(JoinSurrogates(likely), foreseen == Foreseen::PointedAt
+                                                  ? KeyboardTyper::kKeptForPointedAt
+                                                  : KeyboardTyper::kKeptForUnforeseen);
     if (sigtermRestore_)
         sigtermRestore_->Drain();
 }

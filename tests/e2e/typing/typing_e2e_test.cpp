@@ -256,6 +256,11 @@ TEST(SpareKeycodes, BoundAheadLeavingSomeIdleThenTypedRight) {
     for (const char32_t c : {U'的', U'一'})
         EXPECT_EQ(KeycodesCarrying(session.X(), 0x01000000 | c), 1);
     EXPECT_EQ(KeycodesCarrying(session.X(), 0x01000000 | U'是'), 0);
+    // The one the pointer rests on may take all of those but one.
+    typing.output->PrepareText(u"是在不人", platform::WindowSystem::Foreseen::PointedAt);
+    XSync(session.X(), False);
+    for (const char32_t c : {U'是', U'在', U'不', U'人'})
+        EXPECT_EQ(KeycodesCarrying(session.X(), 0x01000000 | c), c == U'人' ? 0 : 1);
     typing.output->SendTextToTarget(u"一的是在");
     typing.output->PressKey(platform::kVkReturn);
     EXPECT_TRUE(xterm.ReceivedLine("一的是在")) << "received: " << xterm.Received();

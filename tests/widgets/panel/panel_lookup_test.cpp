@@ -5,6 +5,7 @@
 #include "handwriting/frame_hand_writing.h"
 #include "lookup/lookup_panel.h"
 #include "panel/ime_form.h"
+#include "panel/lookup/grid_view.h"
 #include "panel/lookup/lookup_area.h"
 #include "platform/simulated/simulated_window_system.h"
 #include "platform/text_output.h"
@@ -19,21 +20,30 @@ using namespace lanmo;
 
 namespace {
 
-TEST(PanelLookup, StrokeThenCandidateTypesAndOffersFollowUps) {
-    platform::simulated::SimulatedWindowSystem windows(7);
+// The panel over the real dictionary package, typing into simulated windows.
+class PanelLookup : public testing::Test {
+protected:
+    void SetUp() override {
+        tables.create();
+        form.FormCreate();
+        ASSERT_EQ(state, shell::LoadState::Loaded);
+    }
+
+    platform::simulated::SimulatedWindowSystem windows{7};
+    platform::TextOutput output{windows, 7};
+    dictionary::Tables tables;
+    shell::LoadState state = shell::LoadState::NotLoaded;
+    panel::TIMEForm form{
+        tables,
+        state,
+        {QStringLiteral(LANMO_PACKAGE_FILE), QString::fromUtf8(config::kPackagePassword), {}},
+        output};
+};
+
+TEST_F(PanelLookup, StrokeThenCandidateTypesAndOffersFollowUps) {
     const auto editor = windows.AddWindow(9);
     windows.SetForeground(editor);
     windows.SetFocus(9, editor);
-    platform::TextOutput output(windows, 7);
-    dictionary::Tables tables;
-    tables.create();
-    shell::LoadState state = shell::LoadState::NotLoaded;
-    panel::TIMEForm form(
-        tables, state,
-        {QStringLiteral(LANMO_PACKAGE_FILE), QString::fromUtf8(config::kPackagePassword), {}},
-        output);
-    form.FormCreate();
-    ASSERT_EQ(state, shell::LoadState::Loaded);
     auto& lookup = form.Lookup();
     EXPECT_EQ(lookup.state().CurrentMode, lanmo::lookup::kStrokeMode);
 
@@ -68,7 +78,33 @@ TEST(PanelLookup, StrokeThenCandidateTypesAndOffersFollowUps) {
     EXPECT_TRUE(prepared.contains(u'国'));
 }
 
-TEST(PanelLookup, HandwritingPadComesWithItsMode) {
+// The pointer resting on a candidate prepares that one character, as the
+// likely next click; passing over cells prepares none of them.
+TEST_F(PanelLookup, CandidateThePointerRestsOnIsPrepared) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.LookupArea()->strokeButton(1), Qt::LeftButton);
+    const auto& grid = form.Lookup().candidateGrid();
+    ASSERT_FALSE(grid.cell(1, 2).isEmpty());
+    // The candidates on show are prepared after the click; wait for that.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !windows.Prepared().empty(); }, 5000));
+    const std::size_t before = windows.Prepared().size();
+
+    auto* view = form.LookupArea()->candidateGridView();
+    const auto centre = [&](int row, int column) {
+        return view->visualRect(view->model()->index(row, column)).center();
+    };
+    for (const int column : {0, 1, 3})
+        QTest::mouseMove(view->viewport(), centre(0, column), 2);
+    QTest::mouseMove(view->viewport(), centre(1, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.Prepared().size() > before; }, 5000));
+    QTest::qWait(100);
+    ASSERT_EQ(windows.Prepared().size(), before + 1);
+    EXPECT_EQ(QString::fromStdU16String(windows.Prepared().back()), grid.cell(1, 2));
+    EXPECT_EQ(windows.PreparedAs().back(), platform::WindowSystem::Foreseen::PointedAt);
+}
+
+TEST(PanelHandwriting, PadComesWithItsMode) {
     platform::simulated::SimulatedWindowSystem windows(7);
     platform::TextOutput output(windows, 7);
     dictionary::Tables tables;
