@@ -37,6 +37,10 @@ namespace lanmo::panel {
 namespace {
 // Long enough for a target to take a character in; too short to be seen.
 constexpr std::chrono::milliseconds kPaintHold{10};
+
+std::u16string_view Utf16(QStringView text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
 } // namespace
 
 TIMEForm::TIMEForm(dictionary::Tables& tables, shell::LoadState& loadState, PackageSource package,
@@ -70,9 +74,7 @@ TIMEForm::TIMEForm(dictionary::Tables& tables, shell::LoadState& loadState, Pack
             &TIMEForm::QueueBindAhead);
     pointed_ = new PointedCandidate(
         *lookupArea_->candidateGridView(), lookup_->candidateGrid(), [this](QStringView cell) {
-            output_.PrepareText(std::u16string_view(reinterpret_cast<const char16_t*>(cell.utf16()),
-                                                    static_cast<std::size_t>(cell.size())),
-                                platform::WindowSystem::Foreseen::PointedAt);
+            output_.PrepareText(Utf16(cell), platform::WindowSystem::Foreseen::PointedAt);
         });
 
     qApp->installEventFilter(new WheelBlocker(this));
@@ -178,8 +180,7 @@ void TIMEForm::QueueBindAhead() {
     QTimer::singleShot(kAfterTheClickMs, this, [this] {
         bindAheadQueued_ = false;
         const QString likely = LikelyCharacters(lookup_->candidateGrid());
-        output_.PrepareText(
-            std::u16string_view(reinterpret_cast<const char16_t*>(likely.utf16()), likely.size()));
+        output_.PrepareText(Utf16(likely));
         pointed_->GridChanged();
     });
 }
@@ -209,8 +210,7 @@ void TIMEForm::HidePanelTopmost() {
 }
 
 void TIMEForm::SendTextToTarget(const QString& text) {
-    output_.SendTextToTarget(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
+    output_.SendTextToTarget(Utf16(text));
     paintHold_->Hold();
 }
 
