@@ -7,19 +7,18 @@ namespace lanmo::panel {
 PaintHold::PaintHold(QWidget& window, std::chrono::milliseconds hold) : window_(window) {
     end_.setSingleShot(true);
     end_.setInterval(hold);
-    QObject::connect(&end_, &QTimer::timeout, &window_, [this] {
-        holding_ = false;
-        window_.setUpdatesEnabled(true); // paints the whole window once
-    });
+    // Paints the whole window once.
+    QObject::connect(&end_, &QTimer::timeout, &window_,
+                     [this] { window_.setUpdatesEnabled(true); });
 }
 
 void PaintHold::Hold() {
-    // Painting held by someone else stays theirs to give back.
-    if (!holding_ && !window_.updatesEnabled())
-        return;
-    if (!holding_)
+    if (!Holding()) {
+        // Painting held by someone else stays theirs to give back.
+        if (!window_.updatesEnabled())
+            return;
         window_.setUpdatesEnabled(false);
-    holding_ = true;
+    }
     end_.start();
 }
 

@@ -19,12 +19,11 @@ public:
     // Holds the window's painting for the hold time from now; what changed
     // meanwhile is painted when it ends.
     void Hold();
-    bool Holding() const { return holding_; }
+    bool Holding() const { return end_.isActive(); }
 
 private:
     QWidget& window_;
     QTimer end_;
-    bool holding_ = false;
 };
 
 } // namespace lanmo::panel

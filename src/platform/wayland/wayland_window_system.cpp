@@ -45,6 +45,8 @@ void WaylandWindowSystem::DeliverPostedMessages() {
         typist_->Type(text);
 }
 
+// Every candidate on show is bound ahead already: the virtual keyboard has a
+// keymap of its own with some 250 keys, so what the pointer rests on adds none.
 void WaylandWindowSystem::PrepareText(std::u16string_view likely, Foreseen) {
     typist_->BindAhead(JoinSurrogates(likely));
 }

@@ -64,7 +64,7 @@ public:
     void Type(std::u32string_view text);
     // Binds idle spare keycodes to characters that may be typed soon, in
     // order, leaving keepIdle idle ones; presses nothing.
-    void BindAhead(std::u32string_view likely, std::size_t keepIdle = kKeptForUnforeseen);
+    void BindAhead(std::u32string_view likely, std::size_t keepIdle);
     // Press and release the layout key carrying the keysym; false if none does.
     bool PressLayoutKey(KeySym keysym, bool press);
     KeyCode LayoutKeycode(KeySym keysym) const;
