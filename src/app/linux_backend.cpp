@@ -5,6 +5,7 @@
 #include "app/typing_route.h"
 #include "feedback/show_alert.h"
 #include "platform/linux/linux_system_services.h"
+#include "platform/x11/qt_focus_watch.h"
 #include "platform/x11/x11_instance_transport.h"
 #include "platform/x11/x11_panel_window_policy.h"
 #include "platform/x11/x11_window_system.h"
@@ -63,6 +64,9 @@ std::optional<Backend> OpenBackend() {
                                "经剪贴板输入也未成功，因此没有输入，以免输入错字。"),
                 feedback::AlertKind::Warning, QString(), QString());
         });
+        // A click into the program that had the last one costs no question
+        // to the server about the focus.
+        x11->SetFocusWatch(std::make_unique<platform::x11::QtFocusWatch>());
         backend.adoptOwnWindow = [x11](platform::WindowHandle window) {
             x11->SetOwnWindows({static_cast<unsigned long>(window)});
         };

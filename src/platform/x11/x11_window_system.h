@@ -35,6 +35,8 @@
 
 namespace lanmo::platform::x11 {
 
+class FocusWatch;
+
 struct X11Options {
     std::string displayName; // empty: $DISPLAY
     // Tests force rebinds by allowing only a few.
@@ -57,6 +59,9 @@ public:
     // gets characters outside the BMP through the clipboard, and when that
     // fails the rest of the text is dropped rather than typed wrong.
     virtual void SetNotDeliveredNotice(std::function<void()> notice) = 0;
+    // While the watch tells that nothing moved the focus since the last
+    // send, the next send takes the focus from that send instead of asking.
+    virtual void SetFocusWatch(std::unique_ptr<FocusWatch> watch) = 0;
 };
 
 // Once the X server is gone nothing can be shown or restored: the process

@@ -46,6 +46,23 @@ void XlibWindowSystem::SetNotDeliveredNotice(std::function<void()> notice) {
     notDelivered_ = std::move(notice);
 }
 
+void XlibWindowSystem::SetFocusWatch(std::unique_ptr<FocusWatch> watch) {
+    focusWatch_ = std::move(watch);
+    snapshotWatched_ = false;
+}
+
+void XlibWindowSystem::TakeSnapshot() {
+    if (snapshotWatched_ && focusWatch_->Unchanged())
+        return;
+    snapshotWatched_ = false;
+    snapshot_ = focusReader_.Read();
+}
+
+void XlibWindowSystem::WatchSnapshot() {
+    if (focusWatch_ && !snapshotWatched_ && ForeignFocus())
+        snapshotWatched_ = focusWatch_->Watch(snapshot_.focus, snapshot_.active);
+}
+
 std::vector<unsigned char> XlibWindowSystem::SpareKeycodes() const {
     return {typer_->SpareKeycodes().begin(), typer_->SpareKeycodes().end()};
 }
@@ -76,7 +93,7 @@ ThreadId XlibWindowSystem::OwnerOf(Window window) {
 }
 
 WindowHandle XlibWindowSystem::GetForegroundWindow() {
-    snapshot_ = focusReader_.Read(); // a new send begins
+    TakeSnapshot(); // a new send begins
     if (snapshot_.active)
         return *snapshot_.active;
     return snapshot_.focus ? Classify(snapshot_.focus).client : 0;
@@ -135,6 +152,7 @@ void XlibWindowSystem::DeliverPostedMessages() {
     } else if (inDestination) {
         typer_->Type(text);
     }
+    WatchSnapshot();
     if (sigtermRestore_)
         sigtermRestore_->Drain();
 }
@@ -166,9 +184,10 @@ void XlibWindowSystem::keybd_event(std::uint8_t virtualKey, std::uint8_t, std::u
     if (keysym == NoSymbol)
         return;
     if ((flags & kKeyEventKeyUp) == 0) {
-        snapshot_ = focusReader_.Read();
+        TakeSnapshot();
         if (ForeignFocus() && typer_->PressLayoutKey(keysym, true))
             pressedKeys_.insert(virtualKey);
+        WatchSnapshot();
     } else if (pressedKeys_.erase(virtualKey) > 0) {
         typer_->PressLayoutKey(keysym, false); // never leave a key down
     }

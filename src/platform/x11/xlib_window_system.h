@@ -3,6 +3,7 @@
 // The Xlib implementation of X11WindowSystem (see there).
 
 #include "platform/x11/focus_reader.h"
+#include "platform/x11/focus_watch.h"
 #include "platform/x11/java_typist.h"
 #include "platform/x11/keyboard_typer.h"
 #include "platform/x11/sigterm_keymap_restore.h"
@@ -28,6 +29,7 @@ public:
     void SetOwnWindows(std::vector<unsigned long> windows) override;
     std::vector<unsigned char> SpareKeycodes() const override;
     void SetNotDeliveredNotice(std::function<void()> notice) override;
+    void SetFocusWatch(std::unique_ptr<FocusWatch> watch) override;
 
     WindowHandle GetForegroundWindow() override;
     ThreadId GetWindowThreadProcessId(WindowHandle window) override;
@@ -54,6 +56,11 @@ private:
     ThreadId OwnerOf(Window window);
     // The input focus when keys may be sent to it: a real window, not ours.
     Window ForeignFocus();
+    // The snapshot for a send: the last one while the watch saw nothing
+    // move the focus, else read now.
+    void TakeSnapshot();
+    // After the keys are out: the watch's own round trip is off their way.
+    void WatchSnapshot();
 
     DisplayPtr display_;
     Atoms atoms_;
@@ -68,6 +75,8 @@ private:
     std::set<std::uint8_t> pressedKeys_;
     FocusReader focusReader_;
     FocusSnapshot snapshot_; // taken when a send or a key press begins
+    std::unique_ptr<FocusWatch> focusWatch_;
+    bool snapshotWatched_ = false; // the watch confirmed snapshot_ and sees any change
 };
 
 } // namespace lanmo::platform::x11

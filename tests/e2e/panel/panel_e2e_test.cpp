@@ -68,6 +68,28 @@ TEST_P(Panel, ClicksTypeIntoTheTargetWhichKeepsTheFocus) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, Panel, ::testing::Values("lineedit", "xterm"));
 
+// Clicks go wherever the focus is now, though the panel no longer asks the
+// server where it is while nothing has moved it.
+TEST(PanelTargets, ClicksFollowTheFocusFromProgramToProgram) {
+    PanelSession p;
+    auto xterm = StartTarget("xterm", p.session);
+    auto edit = StartTarget("lineedit", p.session);
+    ASSERT_NE(p.Start(), 0u) << "the panel did not appear";
+    const auto typeInto = [&](Target& target, const std::vector<Spot>& clicks) {
+        p.session.Activate(target.Client());
+        ASSERT_TRUE(WaitFor([&] { return p.session.FocusClient() == target.Client(); }));
+        for (const Spot spot : clicks)
+            p.Click(spot);
+    };
+    typeInto(*xterm, {kComma, kFullStop, kReturn});
+    ASSERT_TRUE(xterm->ReceivedLine("，.")) << xterm->Received();
+    typeInto(*edit, {kFullStop, kComma, kReturn});
+    ASSERT_TRUE(edit->ReceivedLine(".，")) << edit->Received();
+    typeInto(*xterm, {kComma, kReturn});
+    EXPECT_TRUE(xterm->ReceivedLine("，.\n，")) << xterm->Received(); // both lines
+    EXPECT_TRUE(edit->ReceivedLine(".，")) << edit->Received();       // nothing more
+}
+
 using Stroke = std::vector<Spot>; // pad pixels, y down
 
 // Draws strokes as a mouse reports them: a press, steps of a few pixels along
