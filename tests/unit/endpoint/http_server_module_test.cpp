@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <memory>
@@ -124,12 +125,33 @@ TEST_F(Endpoint, ServesManyConnectionsAtOnce) {
         EXPECT_NE(reply->find("\r\n\r\nvar tovaKey="), std::string::npos) << *reply;
 }
 
+// The threads of this process: the server's connection threads among them.
+std::size_t Threads() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// A client has its answer a moment before the connection's thread has ended
+// and told the listener, which frees the slot when it next wakes: a request
+// sent in between is turned away by a server that works. Waits until the
+// threads have ended, then gives the listener time to wake for them (the
+// fault this guards against is a listener that never wakes for them).
+void AwaitEndedConnections(std::size_t idleThreads) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Threads() > idleThreads && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(Threads(), idleThreads) << "connection threads never ended";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
 TEST_F(Endpoint, AnswersAgainAfterEveryThreadWasBusy) {
     // Every connection thread busy at once, then all of them done: the
     // server must notice the freed slots by itself and take the next request
     // instead of turning it away as if the crowd were still there.
+    const std::size_t idle = Threads();
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
+        AwaitEndedConnections(idle); // the last round's request's
         std::vector<std::unique_ptr<OpenConnection>> crowd;
         for (unsigned i = 0; i < TDataModuleHTTPServer::kMaxThreads; ++i) {
             crowd.push_back(std::make_unique<OpenConnection>(kLoopback, server.port()));
@@ -140,6 +162,7 @@ TEST_F(Endpoint, AnswersAgainAfterEveryThreadWasBusy) {
         for (auto& client : crowd)
             EXPECT_NE(client->readToEnd().find("var tovaKey="), std::string::npos);
         crowd.clear();
+        AwaitEndedConnections(idle);
         const auto raw = Exchange(kLoopback, server.port(), "GET /Key HTTP/1.1\r\nHost: a\r\n\r\n");
         ASSERT_TRUE(raw.has_value());
         EXPECT_NE(raw->find("var tovaKey="), std::string::npos) << "turned away: " << *raw;
