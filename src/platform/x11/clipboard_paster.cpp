@@ -2,6 +2,7 @@
 
 #include "platform/key_symbols.h"
 #include "platform/x11/java_text_route.h"
+#include "platform/x11/xcb_reply.h"
 
 #include <xcb/xcb.h>
 
@@ -40,10 +41,7 @@ constexpr std::size_t kIncrChunk = 256u << 10;      // larger answers go increme
 constexpr auto kIncrIdle = std::chrono::seconds(5); // a reader that stops reading is dropped
 constexpr auto kHandOverTime = std::chrono::seconds(1);
 
-struct Free {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T> using Owned = std::unique_ptr<T, Free>;
+template <class T> using Owned = XcbReply<T>;
 
 // An incremental answer under way: the requestor deletes the property to
 // ask for the next chunk; a zero-length chunk ends it.

@@ -1,5 +1,7 @@
 #include "platform/x11/focus_reader.h"
 
+#include "platform/x11/xcb_reply.h"
+
 #include <X11/Xlib-xcb.h>
 #include <xcb/xcb.h>
 
@@ -11,10 +13,7 @@ namespace lanmo::platform::x11 {
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+template <typename T> using Reply = XcbReply<T>;
 
 // Errors come back through the reply call (a window that is gone) and are
 // dropped here: a missing reply is the answer.
@@ -30,12 +29,6 @@ Reply<xcb_query_tree_reply_t> Take(xcb_connection_t* c, xcb_query_tree_cookie_t 
     Reply<xcb_query_tree_reply_t> reply(xcb_query_tree_reply(c, cookie, &error));
     std::free(error);
     return reply;
-}
-
-std::optional<unsigned long> Value32(const xcb_get_property_reply_t* reply, xcb_atom_t type) {
-    if (!reply || reply->type != type || reply->format != 32 || reply->value_len < 1)
-        return std::nullopt;
-    return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
 }
 
 xcb_get_property_cookie_t AskProperty(xcb_connection_t* c, Window window, Atom property,

@@ -1,5 +1,7 @@
 #include "platform/x11/qt_focus_watch.h"
 
+#include "platform/x11/xcb_reply.h"
+
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
@@ -15,10 +17,7 @@ namespace lanmo::platform::x11 {
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
+template <typename T> using Reply = XcbReply<T>;
 
 xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
     const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
@@ -91,12 +90,8 @@ bool QtFocusWatch::Watch(unsigned long focus, std::optional<unsigned long> activ
         }
     }
     bool same = selected && now && now->focus == window;
-    if (same && active) {
-        same = activeNow && activeNow->type == XCB_ATOM_WINDOW && activeNow->format == 32 &&
-               activeNow->value_len == 1 &&
-               *static_cast<const std::uint32_t*>(xcb_get_property_value(activeNow.get())) ==
-                   static_cast<std::uint32_t>(*active);
-    }
+    if (same && active)
+        same = Value32(activeNow.get(), XCB_ATOM_WINDOW) == *active;
     if (!selected)
         watched_ = 0;
     changed_ = !same;

@@ -48,19 +48,22 @@ void XlibWindowSystem::SetNotDeliveredNotice(std::function<void()> notice) {
 
 void XlibWindowSystem::SetFocusWatch(std::unique_ptr<FocusWatch> watch) {
     focusWatch_ = std::move(watch);
-    snapshotWatched_ = false;
+}
+
+// The watch holds only once it confirmed snapshot_, and stops holding at any
+// change: while it holds, snapshot_ is still right.
+bool XlibWindowSystem::SnapshotWatched() const {
+    return focusWatch_ && focusWatch_->Unchanged();
 }
 
 void XlibWindowSystem::TakeSnapshot() {
-    if (snapshotWatched_ && focusWatch_->Unchanged())
-        return;
-    snapshotWatched_ = false;
-    snapshot_ = focusReader_.Read();
+    if (!SnapshotWatched())
+        snapshot_ = focusReader_.Read();
 }
 
 void XlibWindowSystem::WatchSnapshot() {
-    if (focusWatch_ && !snapshotWatched_ && ForeignFocus())
-        snapshotWatched_ = focusWatch_->Watch(snapshot_.focus, snapshot_.active);
+    if (focusWatch_ && !SnapshotWatched() && ForeignFocus())
+        focusWatch_->Watch(snapshot_.focus, snapshot_.active);
 }
 
 std::vector<unsigned char> XlibWindowSystem::SpareKeycodes() const {

@@ -59,6 +59,7 @@ private:
     // The snapshot for a send: the last one while the watch saw nothing
     // move the focus, else read now.
     void TakeSnapshot();
+    bool SnapshotWatched() const;
     // After the keys are out: the watch's own round trip is off their way.
     void WatchSnapshot();
 
@@ -74,9 +75,8 @@ private:
     std::u16string pendingText_;
     std::set<std::uint8_t> pressedKeys_;
     FocusReader focusReader_;
-    FocusSnapshot snapshot_; // taken when a send or a key press begins
-    std::unique_ptr<FocusWatch> focusWatch_;
-    bool snapshotWatched_ = false; // the watch confirmed snapshot_ and sees any change
+    FocusSnapshot snapshot_;                 // taken when a send or a key press begins
+    std::unique_ptr<FocusWatch> focusWatch_; // while it holds, snapshot_ is still true
 };
 
 } // namespace lanmo::platform::x11
