@@ -14,6 +14,11 @@
 // press and release together (a tap) are timed from the press beside it;
 // there the window manager's handling of the press is counted too (openbox
 // holds every click on a managed window until it has run its bindings).
+//
+// Last, in xterm: from the release of a candidate click until the panel's
+// pixels show the characters that follow it (screen_after_click_ms), each
+// compared with what the panel paints when the server asks it for the whole
+// window again.
 
 #include "child_process.h"
 #include "gtk_target.h"
@@ -151,6 +156,60 @@ Figures Run(e2e::PanelSession& p, Sink& sink) {
     return f;
 }
 
+// The candidates right of the stroke keys, where the follow-up characters
+// appear after a click.
+constexpr e2e::Area kCandidates{3 + 188, 82, 356 - 3 - 188, 237 - 82};
+
+// What the candidates area shows once the panel has painted everything it
+// holds: the server asks it to paint the whole window again first.
+std::string Repainted(e2e::PanelSession& p) {
+    std::this_thread::sleep_for(300ms);
+    XClearArea(p.session.X(), p.window_, 0, 0, 0, 0, True);
+    XSync(p.session.X(), False);
+    std::this_thread::sleep_for(300ms);
+    return p.Pixels(kCandidates);
+}
+
+// From the release of a held click on a stroke candidate until the screen
+// shows the characters that follow it; -1 where it never does (2 s).
+std::vector<double> ScreenAfterClick(e2e::PanelSession& p) {
+    constexpr int kCells = 12;
+    Display* x = p.session.X();
+    const auto clickCell = [&](int i) {
+        MoveTo(p, e2e::StrokeKey(1));
+        Press(x);
+        std::this_thread::sleep_for(300ms);
+        MoveTo(p, {3 + 188 + 1 + (i % 6) * 26 + 13, 82 + 1 + (i / 6) * 23 + 11});
+        Button(x, true);
+        std::this_thread::sleep_for(80ms);
+    };
+    std::vector<std::string> shown(kCells);
+    for (int i = 0; i < kCells; ++i) {
+        clickCell(i);
+        Button(x, false);
+        shown[std::size_t(i)] = Repainted(p);
+    }
+    std::vector<double> ms;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        const int i = trial % kCells;
+        clickCell(i);
+        const std::string before = p.Pixels(kCandidates);
+        const auto start = Clock::now();
+        Button(x, false);
+        double took = -1;
+        while (Clock::now() - start < 2s) {
+            if (p.Pixels(kCandidates) == shown[std::size_t(i)] && before != shown[std::size_t(i)]) {
+                took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                break;
+            }
+            std::this_thread::sleep_for(200us);
+        }
+        ms.push_back(took);
+        std::this_thread::sleep_for(300ms);
+    }
+    return ms;
+}
+
 } // namespace
 
 int main() {
@@ -191,6 +250,13 @@ int main() {
         e2e::WaitFor([&] { return p.session.FocusClient() == xterm.Client(); });
         XtermSink sink(xterm);
         report(sink);
+        const std::vector<double> screen = ScreenAfterClick(p);
+        std::vector<double> shown;
+        std::copy_if(screen.begin(), screen.end(), std::back_inserter(shown),
+                     [](double ms) { return ms >= 0; });
+        std::printf("screen_after_click_never_shown: %zu\n", screen.size() - shown.size());
+        std::printf("screen_after_click_ms: %.1f\n",
+                    shown.size() == screen.size() ? Median(shown) : -1.0);
     }
     {
         GtkSink sink(p.session);

@@ -1,5 +1,7 @@
 #include "panel_session.h"
 
+#include <X11/Xutil.h>
+
 #include <thread>
 
 namespace lanmo::e2e {
@@ -21,6 +23,32 @@ std::string PanelSession::Picture() {
     std::string picture = PanelPicture(session.X(), window_);
     std::this_thread::sleep_for(200ms);
     return picture;
+}
+
+std::string PanelSession::Pixels(Area area) {
+    XImage* image = XGetImage(session.X(), window_, area.x, area.y, unsigned(area.width),
+                              unsigned(area.height), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    std::string bytes(image->data, std::size_t(image->bytes_per_line) * unsigned(area.height));
+    XDestroyImage(image);
+    return bytes;
+}
+
+bool PanelSession::ShowsItsState(const std::string& name) {
+    // Far longer than a frame: what is still not shown then never will be.
+    constexpr auto kSettle = 400ms;
+    std::this_thread::sleep_for(kSettle);
+    const std::string shown = PanelPicture(session.X(), window_);
+    session.Screenshot(name);
+    XClearArea(session.X(), window_, 0, 0, 0, 0, True);
+    XSync(session.X(), False);
+    std::this_thread::sleep_for(kSettle);
+    const std::string repainted = PanelPicture(session.X(), window_);
+    if (shown == repainted && !shown.empty())
+        return true;
+    session.Screenshot(name + "-repainted");
+    return false;
 }
 
 Spot PanelSession::Origin() {

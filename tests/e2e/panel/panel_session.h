@@ -19,6 +19,11 @@ struct Spot {
     int x, y;
 };
 
+// A rectangle in the panel.
+struct Area {
+    int x, y, width, height;
+};
+
 // Controls every panel test clicks: the input row's last-character label
 // and punctuation, the head's keys, the stroke keys (digit 1 to 5) and the
 // first cell of the stroke mode's candidate grid (6 columns of 26 px,
@@ -54,6 +59,14 @@ public:
     Window Start();
 
     std::string Picture();
+    // The pixels of one area of the panel as the server shows them now.
+    std::string Pixels(Area area);
+    // Whether the panel's pixels show what it would paint afresh: the
+    // picture a moment after the last action against the picture after the
+    // server has asked it to paint the whole window again (an Expose). A
+    // change that never reached the screen makes them differ. Both are saved
+    // as screenshots under `name` when they do.
+    bool ShowsItsState(const std::string& name);
     Spot Origin();
     bool Mapped();
 

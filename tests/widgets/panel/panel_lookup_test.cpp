@@ -78,6 +78,26 @@ TEST_F(PanelLookup, StrokeThenCandidateTypesAndOffersFollowUps) {
     EXPECT_TRUE(prepared.contains(u'国'));
 }
 
+// Grids filled in quick succession, faster than the wait before the
+// candidates are prepared: what is prepared in the end is the last grid, the
+// one the next click acts on.
+TEST_F(PanelLookup, TheLastOfQuickFillsIsPrepared) {
+    for (const int stroke : {1, 2, 3, 4})
+        QTest::mouseClick(form.LookupArea()->strokeButton(stroke), Qt::LeftButton, {}, {}, 10);
+    const auto& grid = form.Lookup().candidateGrid();
+    const QString shown = grid.cell(0, 0) + grid.cell(0, 1) + grid.cell(0, 2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !windows.Prepared().empty() &&
+                   QString::fromStdU16String(windows.Prepared().back()).startsWith(shown);
+        },
+        5000))
+        << "prepared last: "
+        << (windows.Prepared().empty()
+                ? std::string("nothing")
+                : QString::fromStdU16String(windows.Prepared().back()).toStdString());
+}
+
 // The pointer resting on a candidate prepares that one character, as the
 // likely next click; passing over cells prepares none of them.
 TEST_F(PanelLookup, CandidateThePointerRestsOnIsPrepared) {
