@@ -36,19 +36,13 @@ std::string PanelSession::Pixels(Area area) {
 }
 
 bool PanelSession::ShowsItsState(const std::string& name) {
-    // Far longer than a frame: what is still not shown then never will be.
-    constexpr auto kSettle = 400ms;
-    std::this_thread::sleep_for(kSettle);
-    const std::string shown = PanelPicture(session.X(), window_);
-    session.Screenshot(name);
-    XClearArea(session.X(), window_, 0, 0, 0, 0, True);
-    XSync(session.X(), False);
-    std::this_thread::sleep_for(kSettle);
-    const std::string repainted = PanelPicture(session.X(), window_);
-    if (shown == repainted && !shown.empty())
-        return true;
-    session.Screenshot(name + "-repainted");
-    return false;
+    const bool current = PanelShowsItsState(session.X(), window_, [&] {
+        if (!name.empty())
+            session.Screenshot(name);
+    });
+    if (!current && !name.empty())
+        session.Screenshot(name + "-repainted");
+    return current;
 }
 
 Spot PanelSession::Origin() {

@@ -61,11 +61,9 @@ public:
     std::string Picture();
     // The pixels of one area of the panel as the server shows them now.
     std::string Pixels(Area area);
-    // Whether the panel's pixels show what it would paint afresh: the
-    // picture a moment after the last action against the picture after the
-    // server has asked it to paint the whole window again (an Expose). A
-    // change that never reached the screen makes them differ. Both are saved
-    // as screenshots under `name` when they do.
+    // Whether the panel's pixels show what it would paint afresh
+    // (PanelShowsItsState). The screen is saved under `name` (none if
+    // empty), and again after the repaint when they differ.
     bool ShowsItsState(const std::string& name);
     Spot Origin();
     bool Mapped();

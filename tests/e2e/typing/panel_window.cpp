@@ -64,6 +64,19 @@ std::string PanelPicture(Display* x, Window panel) {
     return bytes;
 }
 
+bool PanelShowsItsState(Display* x, Window panel, const std::function<void()>& shown) {
+    // Far longer than a frame: what is still not shown then never will be.
+    constexpr std::chrono::milliseconds kSettle{400};
+    std::this_thread::sleep_for(kSettle);
+    const std::string before = PanelPicture(x, panel);
+    if (shown)
+        shown();
+    XClearArea(x, panel, 0, 0, 0, 0, True);
+    XSync(x, False);
+    std::this_thread::sleep_for(kSettle);
+    return !before.empty() && PanelPicture(x, panel) == before;
+}
+
 bool WaitUntilStill(Display* x, Window panel, std::chrono::milliseconds timeout,
                     std::chrono::milliseconds still) {
     constexpr std::chrono::milliseconds kLook{200};

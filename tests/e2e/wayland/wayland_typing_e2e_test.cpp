@@ -96,6 +96,10 @@ void ClickTheMixedSequence(PanelSession& panel, WaylandTarget& target,
         else
             ASSERT_TRUE(target.Shows(shows))
                 << "expected \"" << shows << "\", received \"" << target.Typed() << "\"";
+        // After a candidate the panel shows the characters that follow it.
+        if (spot.x == kFirstCandidate.x && spot.y == kFirstCandidate.y) {
+            EXPECT_TRUE(panel.ShowsItsState({})) << "the panel does not show what it holds";
+        }
     }
 }
 

@@ -186,17 +186,26 @@ TEST_F(InstalledLanmo, ClicksTypeIntoNotepadWhichKeepsTheFocus) {
         Spot spot;
         std::string text; // notepad's whole text afterwards
     };
+    // After a candidate the grid offers what follows it: the same cell then
+    // types the first of those, as the screen shows.
+    const std::string typed = first + Character(Dict({"get", "FollowUpCharacters", first}), 0);
     const Step steps[] = {
-        {StrokeKey(1), ""},           {kFirstCandidate, first}, {kComma, first + "，"},
-        {kFullStop, first + "，."},   {kSpace, first + "，. "}, {kBackspace, first + "，."},
-        {kReturn, first + "，.\r\n"},
+        {StrokeKey(1), ""},          {kFirstCandidate, first},     {kFirstCandidate, typed},
+        {kComma, typed + "，"},      {kFullStop, typed + "，."},   {kSpace, typed + "，. "},
+        {kBackspace, typed + "，."}, {kReturn, typed + "，.\r\n"},
     };
+    Display* x = wine_->X().X();
+    const Window panel = FindPanel(x, DefaultRootWindow(x), 1.0, "lanmo.exe");
+    ASSERT_NE(panel, 0u);
     for (const Step& step : steps) {
         Click(step.spot);
         EXPECT_TRUE(wine_->WaitForNotepadText(step.text))
             << "after the click at " << step.spot.x << "," << step.spot.y << ": "
             << wine_->NotepadText().value_or("(no notepad)");
         EXPECT_TRUE(NotepadHasTheFocus());
+        EXPECT_TRUE(PanelShowsItsState(x, panel))
+            << "after the click at " << step.spot.x << "," << step.spot.y
+            << " the panel does not show what it holds";
     }
     wine_->X().Screenshot("windows-panel-typed");
 }
