@@ -13,38 +13,13 @@
 #include "panel_session.h"
 #include "targets.h"
 #include "x_session.h"
+#include "xterm_panel_test.h"
 
 #include <string>
 #include <thread>
 
 namespace lanmo::e2e {
 namespace {
-
-// The head row is 22 high; the body's tab strip, input row (y 48) and grids
-// area (y 82) follow.
-constexpr int kGridsTop = 22 + 60;
-constexpr int kInputRowTop = 22 + 26;
-
-Spot Tab(int mode) {
-    return {3 + mode * 50 + 25, 22 + 13};
-}
-
-// Key grid cell in a mode whose left column starts with the key grid
-// (pinyin: 35-px columns, four-corner: 28), or with one row above it.
-Spot KeyCell(int row, int column, int columnWidth, int rowsAbove = 0) {
-    return {3 + 1 + column * columnWidth + columnWidth / 2,
-            kGridsTop + rowsAbove * 28 + 1 + row * 28 + 14};
-}
-
-// Candidate cell (26 × 23) right of the left column.
-Spot CandidateCell(int row, int column) {
-    return {3 + 188 + 1 + column * 26 + 13, kGridsTop + 1 + row * 23 + 11};
-}
-
-// Item of a drop-down list that opens under a button of the input row.
-Spot ListItem(int buttonLeft, int item) {
-    return {3 + buttonLeft + 37, kInputRowTop + 4 + 21 + 2 + item * 18 + 9};
-}
 
 // The line of a name list that reads `name`; -1 if none.
 int LineNamed(const std::string& table, const std::string& name) {
@@ -55,27 +30,10 @@ int LineNamed(const std::string& table, const std::string& name) {
     return -1;
 }
 
-class Modes : public ::testing::Test {
+class Modes : public XtermPanelTest {
 protected:
-    void SetUp() override {
-        target_ = std::make_unique<XtermTarget>(p_.session, true);
-        ASSERT_NE(p_.Start(), 0u) << "the panel did not appear";
-        p_.session.Activate(target_->Client());
-        ASSERT_TRUE(WaitFor([&] { return p_.session.FocusClient() == target_->Client(); }));
-    }
-
-    // Waits until xterm holds exactly this text.
-    void ExpectTyped(const std::string& expected) {
-        EXPECT_TRUE(WaitFor([&] { return target_->Received() == expected; }, 30s))
-            << "typed \"" << target_->Received() << "\", expected \"" << expected << "\"";
-        EXPECT_EQ(p_.session.FocusClient(), target_->Client()) << "the target lost the focus";
-    }
-
     // Three quick clicks, as a person types one character three times.
     void ClickThrice(Spot spot) { p_.Click(spot, 1, {"--repeat", "3", "--delay", "100"}); }
-
-    PanelSession p_;
-    std::unique_ptr<XtermTarget> target_;
 };
 
 TEST_F(Modes, StrokesPageQuicklyAndType) {
@@ -122,11 +80,6 @@ TEST_F(Modes, FourCornerDigitsTypedQuickly) {
     p_.Click(CandidateCell(0, 0));
     ExpectTyped(Character(found, 0));
     p_.session.Screenshot("modes-four-corner");
-}
-
-// The grid of a whole table: 12 columns of 26 px over the full width.
-Spot TableCell(int row, int column) {
-    return {3 + 19 + column * 26 + 13, kGridsTop + 1 + row * 23 + 11};
 }
 
 TEST_F(Modes, SymbolSetAndAlphabetFromTheirLists) {

@@ -39,6 +39,39 @@ constexpr Spot StrokeKey(int digit) {
 }
 inline constexpr Spot kFirstCandidate{3 + 188 + 14, 82 + 12};
 
+// The head row is 22 high; the body's tab strip, input row (y 48) and grids
+// area (y 82) follow.
+inline constexpr int kGridsTop = 22 + 60;
+inline constexpr int kInputRowTop = 22 + 26;
+
+// The tab of an input mode (0 strokes … 5 handwriting).
+constexpr Spot Tab(int mode) {
+    return {3 + mode * 50 + 25, 22 + 13};
+}
+
+// Key grid cell in a mode whose left column starts with the key grid
+// (pinyin: 35-px columns, four-corner: 28), or with one row above it.
+constexpr Spot KeyCell(int row, int column, int columnWidth, int rowsAbove = 0) {
+    return {3 + 1 + column * columnWidth + columnWidth / 2,
+            kGridsTop + rowsAbove * 28 + 1 + row * 28 + 14};
+}
+
+// Candidate cell (26 × 23) right of the left column.
+constexpr Spot CandidateCell(int row, int column) {
+    return {3 + 188 + 1 + column * 26 + 13, kGridsTop + 1 + row * 23 + 11};
+}
+
+// Item of a drop-down list that opens under a button of the input row.
+constexpr Spot ListItem(int buttonLeft, int item) {
+    return {3 + buttonLeft + 37, kInputRowTop + 4 + 21 + 2 + item * 18 + 9};
+}
+
+// The grid of a whole table (symbols, alphabets): 12 columns of 26 px over
+// the full width.
+constexpr Spot TableCell(int row, int column) {
+    return {3 + 19 + column * 26 + 13, kGridsTop + 1 + row * 23 + 11};
+}
+
 class PanelSession {
 public:
     PanelSession() = default;

@@ -13,6 +13,7 @@
 #include "panel_session.h"
 #include "targets.h"
 #include "x_session.h"
+#include "xterm_panel_test.h"
 
 #include <functional>
 #include <string>
@@ -20,23 +21,6 @@
 
 namespace lanmo::e2e {
 namespace {
-
-constexpr int kGridsTop = 22 + 60;
-constexpr int kInputRowTop = 22 + 26;
-
-Spot Tab(int mode) {
-    return {3 + mode * 50 + 25, 22 + 13};
-}
-Spot KeyCell(int row, int column, int columnWidth, int rowsAbove = 0) {
-    return {3 + 1 + column * columnWidth + columnWidth / 2,
-            kGridsTop + rowsAbove * 28 + 1 + row * 28 + 14};
-}
-Spot CandidateCell(int row, int column) {
-    return {3 + 188 + 1 + column * 26 + 13, kGridsTop + 1 + row * 23 + 11};
-}
-Spot TableCell(int row, int column) {
-    return {3 + 19 + column * 26 + 13, kGridsTop + 1 + row * 23 + 11};
-}
 
 // The candidates right of the left column (or of the pad), and the label.
 constexpr Area kCandidates{3 + 188, kGridsTop, 356 - 3 - 188, 237 - kGridsTop};
@@ -48,20 +32,8 @@ constexpr Area kPadArea{3, kInputRowTop, 183, 183};
 constexpr Spot kPadClear{3 + 9, kInputRowTop + 9};
 constexpr Spot kFirstHandwritten{203, 95};
 
-class Screen : public ::testing::Test {
+class Screen : public XtermPanelTest {
 public:
-    void SetUp() override {
-        target_ = std::make_unique<XtermTarget>(p_.session, true);
-        ASSERT_NE(p_.Start(), 0u) << "the panel did not appear";
-        p_.session.Activate(target_->Client());
-        ASSERT_TRUE(WaitFor([&] { return p_.session.FocusClient() == target_->Client(); }));
-    }
-
-    void ExpectTyped(const std::string& expected) {
-        EXPECT_TRUE(WaitFor([&] { return target_->Received() == expected; }, 30s))
-            << "typed \"" << target_->Received() << "\", expected \"" << expected << "\"";
-    }
-
     // 十 drawn on the pad with the mouse, a little apart each time.
     void DrawTen() {
         const Spot o = p_.Origin();
@@ -79,9 +51,7 @@ public:
         WaitUntilStill(p_.session.X(), p_.window_, 20s, 2s);
     }
 
-protected:
-    PanelSession p_;
-    std::unique_ptr<XtermTarget> target_;
+private:
     int drawings_ = 0;
 };
 
