@@ -84,15 +84,95 @@ TEST(CandidateIndex, ExactFirstThenRankThenCodePointAndCutAtTheLimit) {
     index.add(key, U'd', false);
     const auto rank = [](CodePoint c) { return c == U'd' ? 0 : 1; };
     std::vector<Text> truncated;
-    std::vector<std::size_t> exact;
-    const NameValueTable whole = index.finish(rank, 10, &truncated, &exact);
+    std::vector<std::vector<bool>> exact;
+    const NameValueTable whole = index.finish(exactMatchesFirst, rank, 10, &truncated, &exact);
     ASSERT_EQ(whole.lines.size(), 1u);
     EXPECT_EQ(whole.lines[0].second, U"abdc");
-    EXPECT_EQ(exact, std::vector<std::size_t>{2});
+    EXPECT_EQ(exact, (std::vector<std::vector<bool>>{{true, true, false, false}}));
     EXPECT_TRUE(truncated.empty());
-    const NameValueTable cut = index.finish(rank, 3, &truncated);
+    const NameValueTable cut = index.finish(exactMatchesFirst, rank, 3, &truncated);
     EXPECT_EQ(cut.lines[0].second, U"abd");
     EXPECT_EQ(truncated, std::vector<Text>{key});
+}
+
+// A set whose characters' levels and ranks are given: rank is the order of
+// the list.
+CharacterSet LevelledSet(const std::vector<std::pair<CodePoint, int>>& levels) {
+    CharacterSet set;
+    int rank = 0;
+    for (const auto& [c, level] : levels) {
+        set.characters[c].level = level;
+        set.characters[c].generalStandard = level < kOutsideLevels;
+        set.rank[c] = rank++;
+    }
+    return set;
+}
+
+// Lists looked up by a code: level 1 first (the whole codes before the longer
+// ones), then the rarer whole codes, then the rarer longer codes.
+TEST(CodeListOrder, LevelOneFirstThenRareWholeCodesThenTheRest) {
+    // The characters that begin with 丿丶 and with 丨乙一一, by frequency.
+    const CharacterSet set = LevelledSet({{U'人', 1},
+                                          {U'个', 1},
+                                          {U'入', 1},
+                                          {U'会', 1},
+                                          {U'八', 1},
+                                          {U'乂', 2},
+                                          {U'翕', 2},
+                                          {U'㐅', kOutsideLevels},
+                                          {U'會', kOutsideLevels},
+                                          {U'日', 1},
+                                          {U'是', 1},
+                                          {U'曰', 1},
+                                          {U'昙', 2},
+                                          {U'丮', kOutsideLevels},
+                                          {U'冃', kOutsideLevels},
+                                          {U'時', kOutsideLevels}});
+    struct Case {
+        Text key;
+        std::vector<std::pair<CodePoint, bool>> filed; // character, whole code
+        Text expected;
+    };
+    const Case cases[] = {
+        {U"34",
+         {{U'會', false},
+          {U'㐅', true},
+          {U'翕', false},
+          {U'乂', true},
+          {U'会', false},
+          {U'八', true},
+          {U'个', false},
+          {U'入', true},
+          {U'人', true}},
+         U"人入八个会乂㐅翕會"},
+        {U"2511",
+         {{U'時', false},
+          {U'冃', true},
+          {U'丮', true},
+          {U'昙', false},
+          {U'曰', true},
+          {U'是', false},
+          {U'日', true}},
+         U"日曰是丮冃昙時"},
+        // A character filed both ways stands with its whole code.
+        {U"1", {{U'乂', false}, {U'人', false}, {U'乂', true}}, U"人乂"},
+    };
+    for (const auto& c : cases) {
+        CandidateIndex index;
+        for (const auto& [character, exact] : c.filed)
+            index.add(c.key, character, exact);
+        std::vector<std::vector<bool>> exact;
+        const NameValueTable table = index.finish(
+            codeListGroups(set), [&set](CodePoint x) { return set.rankOf(x); },
+            kMaxCandidateCharacters, nullptr, &exact);
+        ASSERT_EQ(table.lines.size(), 1u);
+        EXPECT_EQ(table.lines[0].second, c.expected)
+            << toUtf8(c.key) << ": " << toUtf8(table.lines[0].second);
+        const auto figures =
+            measureLevelOrder(table, exact, [&set](CodePoint x) { return set.levelOf(x); });
+        EXPECT_EQ(figures.outOfRule, 0u) << toUtf8(c.key);
+        EXPECT_EQ(figures.rareBeforeLevelOne, 0u) << toUtf8(c.key);
+    }
 }
 
 TEST(GeneralStandardLevel, LevelsEndAtTheirLastNumbers) {
@@ -111,28 +191,63 @@ TEST(LevelOrderFigures, CountsDisorderAndLevelOneCharactersOffTheFirstPage) {
     struct Case {
         const char* what;
         Text list;
-        std::size_t exact;
-        std::size_t inGroup, whole, pushed;
+        std::string whole; // x: the key is this character's whole code
+        std::size_t outOfRule, disordered, rareFirst, pushed;
     };
     const Case cases[] = {
-        {"in order", U"11234", 0, 0, 0, 0},
-        {"rarer first, all on one page", U"2111", 0, 1, 1, 0},
-        {"exact matches of a rarer level first", U"1312", 2, 0, 1, 0},
-        {"out of order inside the exact matches", U"3112", 2, 1, 1, 0},
-        {"a whole page of level 2 first", page + U"11", 0, 1, 1, 2},
-        {"one level-2 character among 40 of level 1", U"2" + Text(40, U'1'), 0, 1, 1, 1},
+        {"in order", U"11234", "", 0, 0, 0, 0},
+        {"rarer first, all on one page", U"2111", "", 1, 1, 1, 0},
+        {"level-1 whole code, longer ones, rare whole codes, the rest", U"1132", "x.x.", 0, 1, 0,
+         0},
+        {"rare whole codes before longer level-1 codes", U"1312", "xx", 1, 1, 1, 0},
+        {"out of order inside the whole codes", U"3112", "xx", 1, 1, 1, 0},
+        {"a longer level-1 code before a level-1 whole code", U"112", ".x", 1, 0, 0, 0},
+        {"a rarer longer code before a rare whole code", U"1223", "..x.", 1, 0, 0, 0},
+        {"a whole page of level 2 first", page + U"11", "", 1, 1, 1, 2},
+        {"one level-2 character among 40 of level 1", U"2" + Text(40, U'1'), "", 1, 1, 1, 1},
     };
     for (const auto& c : cases) {
-        LevelOrderFigures f;
-        f.add(c.list, c.exact, level);
+        NameValueTable table;
+        table.lines.emplace_back(U"1", c.list);
+        std::vector<std::vector<bool>> exact(1, std::vector<bool>(c.list.size(), false));
+        for (std::size_t i = 0; i < c.whole.size(); ++i)
+            exact[0][i] = c.whole[i] == 'x';
+        const LevelOrderFigures f = measureLevelOrder(table, exact, level);
         EXPECT_EQ(f.lists, 1u) << c.what;
-        EXPECT_EQ(f.disorderedInGroup, c.inGroup) << c.what;
-        EXPECT_EQ(f.disordered, c.whole) << c.what;
+        EXPECT_EQ(f.outOfRule, c.outOfRule) << c.what;
+        EXPECT_EQ(f.disordered, c.disordered) << c.what;
+        EXPECT_EQ(f.rareBeforeLevelOne, c.rareFirst) << c.what;
         EXPECT_EQ(f.pushedOff, c.pushed) << c.what;
         Report report;
         reportLevelOrder(report, "T", f);
-        EXPECT_EQ(report.failed(), c.inGroup > 0) << c.what;
+        EXPECT_EQ(report.failed(), c.outOfRule > 0) << c.what;
     }
+}
+
+// Every initial needs its fixed number of syllables: fillers, one fewer for
+// the initial whose syllable a test gives.
+void AddFillerSyllables(CharacterSet& set, char given) {
+    const std::string initials = "abcdefghjklmnopqrstwxyz";
+    const int sizes[] = {5,  16, 35, 23, 4,  10, 19, 19, 14, 19, 25, 20,
+                         26, 2,  17, 14, 14, 35, 19, 9,  14, 15, 37};
+    CodePoint filler = 0xE000;
+    for (std::size_t i = 0; i < initials.size(); ++i)
+        for (int n = initials[i] == given ? 1 : 0; n < sizes[i]; ++n) {
+            CharacterInfo& info = set.characters[filler++];
+            const std::string syllable =
+                initials[i] + std::string("q") + char('a' + n % 26) + char('a' + n / 26);
+            info.frequency = 1;
+            info.readings = {{syllable, 1.0}};
+            info.readingWeights = {{syllable, 1.0}};
+        }
+}
+
+Text SyllableLine(const Package& package, const Text& syllable) {
+    const auto at =
+        std::find(package.pinyinSyllables.begin(), package.pinyinSyllables.end(), syllable);
+    return at == package.pinyinSyllables.end()
+               ? Text()
+               : package.syllableCharacters[at - package.pinyinSyllables.begin()];
 }
 
 // A syllable's characters: level first, then the reading's weight; a
@@ -156,20 +271,7 @@ TEST(PinyinTables, LevelBeforeWeightAndSimplifiedBeforeTraditional) {
     add(U'衆', kOutsideLevels, 5000, 5);
     set.sharedForms[U'鍾'] = U'钟';
     set.simplified[U'衆'] = U'众';
-    // Every initial needs its fixed number of syllables: fillers.
-    const std::string initials = "abcdefghjklmnopqrstwxyz";
-    const int sizes[] = {5,  16, 35, 23, 4,  10, 19, 19, 14, 19, 25, 20,
-                         26, 2,  17, 14, 14, 35, 19, 9,  14, 15, 37};
-    CodePoint filler = 0xE000;
-    for (std::size_t i = 0; i < initials.size(); ++i)
-        for (int n = initials[i] == 'z' ? 1 : 0; n < sizes[i]; ++n) {
-            CharacterInfo& info = set.characters[filler++];
-            const std::string syllable =
-                initials[i] + std::string("q") + char('a' + n % 26) + char('a' + n / 26);
-            info.frequency = 1;
-            info.readings = {{syllable, 1.0}};
-            info.readingWeights = {{syllable, 1.0}};
-        }
+    AddFillerSyllables(set, 'z');
     Package package;
     Report report;
     buildPinyinTables(set, package, report);
@@ -178,6 +280,49 @@ TEST(PinyinTables, LevelBeforeWeightAndSimplifiedBeforeTraditional) {
         std::find(package.pinyinSyllables.begin(), package.pinyinSyllables.end(), Text(U"zhong"));
     ASSERT_NE(zhong, package.pinyinSyllables.end());
     EXPECT_EQ(package.syllableCharacters[zhong - package.pinyinSyllables.begin()], U"中钟鍾众踵衆");
+}
+
+// A character under a reading only the dictionaries of the past give (夏 was
+// once read jia) stands behind every character read so today, the rarest
+// and the traditional forms included; each part keeps the level order.
+TEST(PinyinTables, ReadingsOfThePastComeAfterEveryReadingOfToday) {
+    CharacterSet set;
+    const auto add = [&set](CodePoint c, int level, double weight, bool past) {
+        CharacterInfo& info = set.characters[c];
+        info.level = level;
+        info.generalStandard = level < kOutsideLevels;
+        info.frequency = weight;
+        info.readings = {{"jia", 1.0}};
+        info.readingWeights = {{"jia", weight}};
+        if (past)
+            info.pastReadings = {"jia"};
+        set.rank[c] = static_cast<int>(set.rank.size());
+    };
+    add(U'家', 1, 1000, false);
+    add(U'夏', 1, 900, true);
+    add(U'价', 1, 100, false);
+    add(U'押', 1, 50, true);
+    add(U'挟', 2, 60, true);
+    add(U'斝', 3, 1, false);
+    add(U'價', kOutsideLevels, 300, false);
+    set.simplified[U'價'] = U'价';
+    AddFillerSyllables(set, 'j');
+    Package package;
+    Report report;
+    buildPinyinTables(set, package, report);
+    ASSERT_FALSE(report.failed()) << report.text();
+    EXPECT_EQ(toUtf8(SyllableLine(package, U"jia")), "家价斝價夏押挟");
+    EXPECT_NE(report.text().find("reading of the past before one of today: 0"), std::string::npos)
+        << report.text();
+}
+
+TEST(PinyinTables, CountsReadingsOfThePastBeforeOnesOfToday) {
+    // 1: under a reading of the past, 0: of today.
+    const std::pair<std::vector<int>, std::size_t> cases[] = {
+        {{}, 0}, {{0, 0, 1, 1}, 0}, {{1, 1}, 0}, {{1, 0}, 1}, {{1, 1, 0, 1, 0, 1}, 3},
+    };
+    for (const auto& [groups, count] : cases)
+        EXPECT_EQ(pastReadingsBeforeCurrent(groups), count) << testing::PrintToString(groups);
 }
 
 // A package that passes every rule but the table-wide ones (411 syllables,

@@ -9,26 +9,37 @@ Text digitsText(const std::string& digits) {
     return Text(digits.begin(), digits.end());
 }
 
+int exactMatchesFirst(CodePoint, bool exact) {
+    return exact ? 0 : 1;
+}
+
 void CandidateIndex::add(const Text& key, CodePoint c, bool exact) {
     entries_[key].push_back({c, exact});
 }
 
-NameValueTable CandidateIndex::finish(const std::function<int(CodePoint)>& rank, std::size_t limit,
+NameValueTable CandidateIndex::finish(const Group& group, const Rank& rank, std::size_t limit,
                                       std::vector<Text>* truncated,
-                                      std::vector<std::size_t>* exactCounts) const {
+                                      std::vector<std::vector<bool>>* exact) const {
     NameValueTable table;
     table.lines.reserve(entries_.size());
+    struct Placed {
+        CodePoint c;
+        bool exact;
+        int group;
+        int rank;
+    };
     for (const auto& [key, list] : entries_) {
-        std::vector<Entry> sorted = list;
-        std::stable_sort(sorted.begin(), sorted.end(), [&](const Entry& a, const Entry& b) {
-            if (a.exact != b.exact)
-                return a.exact;
-            const int ra = rank(a.c);
-            const int rb = rank(b.c);
-            return ra != rb ? ra < rb : a.c < b.c;
+        std::vector<Placed> sorted;
+        sorted.reserve(list.size());
+        for (const auto& e : list)
+            sorted.push_back({e.c, e.exact, group(e.c, e.exact), rank(e.c)});
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Placed& a, const Placed& b) {
+            if (a.group != b.group)
+                return a.group < b.group;
+            return a.rank != b.rank ? a.rank < b.rank : a.c < b.c;
         });
         Text value;
-        std::size_t exact = 0;
+        std::vector<bool> flags;
         std::unordered_set<CodePoint> seen;
         for (const auto& e : sorted) {
             if (!seen.insert(e.c).second)
@@ -39,10 +50,10 @@ NameValueTable CandidateIndex::finish(const std::function<int(CodePoint)>& rank,
                 break;
             }
             value += e.c;
-            exact += e.exact;
+            flags.push_back(e.exact);
         }
-        if (exactCounts)
-            exactCounts->push_back(exact);
+        if (exact)
+            exact->push_back(std::move(flags));
         table.lines.emplace_back(key, std::move(value));
     }
     return table;

@@ -34,6 +34,28 @@ std::vector<std::string> indexedReadings(const std::string* field) {
     return out;
 }
 
+// The readings of today's use: kMandarin, the General Standard dictionary's
+// (kTGHZ2013), and for characters outside its table luna pinyin's readings
+// with a share. Luna pinyin is a dictionary of traditional script: for a
+// simplified form it also gives the readings of other characters written the
+// same (蚕 tian) and old ones (底 de), so the table's characters take theirs
+// from the General Standard dictionary alone.
+std::set<std::string> currentReadings(CodePoint c, const CharacterInfo& info,
+                                      const CharacterSources& sources) {
+    std::set<std::string> current;
+    if (const std::string* mandarin = sources.unicode.unihan(c, "kMandarin"))
+        for (auto r : words(*mandarin))
+            current.insert(tonelessSyllable(r));
+    for (const auto& r : indexedReadings(sources.unicode.unihan(c, "kTGHZ2013")))
+        current.insert(tonelessSyllable(r));
+    if (const auto luna = sources.luna.find(c); luna != sources.luna.end() && !info.generalStandard)
+        for (const auto& r : luna->second)
+            if (r.percent != 0)
+                current.insert(tonelessSyllable(r.syllable));
+    current.erase(std::string());
+    return current;
+}
+
 void addReadings(CodePoint c, CharacterInfo& info, const CharacterSources& sources) {
     if (const auto luna = sources.luna.find(c); luna != sources.luna.end()) {
         double given = 0;
@@ -63,12 +85,16 @@ void addReadings(CodePoint c, CharacterInfo& info, const CharacterSources& sourc
             first = false;
         }
     }
-    for (const char* field : {"kHanyuPinyin", "kXHC1983"})
+    for (const char* field : {"kTGHZ2013", "kHanyuPinyin", "kXHC1983"})
         for (const auto& r : indexedReadings(sources.unicode.unihan(c, field))) {
             const std::string s = tonelessSyllable(r);
             if (!s.empty() && !info.readings.contains(s))
                 info.readings[s] = kMinorShare;
         }
+    const std::set<std::string> current = currentReadings(c, info, sources);
+    for (const auto& [syllable, share] : info.readings)
+        if (!current.contains(syllable))
+            info.pastReadings.insert(syllable);
 }
 
 void addRadicals(CodePoint c, CharacterInfo& info, const UnicodeDatabase& unicode,
@@ -246,8 +272,8 @@ CharacterSet buildCharacterSet(const CharacterSources& sources) {
     set.knownStrokes = sources.strokes;
     set.droppedStrokeSequences = checkStrokeCounts(set.knownStrokes, unicode);
     set.fourCornerCoded = unicode.withUnihanField("kFourCornerCode");
-    set.pinyinSources = {"Unihan kMandarin", "Unihan kHanyuPinyin", "Unihan kXHC1983",
-                         "rime luna_pinyin"};
+    set.pinyinSources = {"Unihan kMandarin", "Unihan kTGHZ2013", "Unihan kHanyuPinyin",
+                         "Unihan kXHC1983", "rime luna_pinyin"};
 
     std::map<std::string, int> radicalIndex;
     for (const auto& r : unicode.radicals()) {
@@ -297,6 +323,15 @@ CharacterSet buildCharacterSet(const CharacterSources& sources) {
         addReadings(c, info, sources);
         addRadicals(c, info, unicode, radicalIndex);
         addFourCorner(c, info, unicode);
+    }
+    // A traditional form follows its simplified form: what is no longer read
+    // so in simplified script (这 zhei) is not for its traditional form either.
+    // The table's own characters keep the readings its dictionary gives them.
+    for (const auto& [traditional, simple] : set.simplified) {
+        CharacterInfo& info = set.characters.at(traditional);
+        for (const auto& syllable : set.characters.at(simple).pastReadings)
+            if (info.readings.contains(syllable))
+                info.pastReadings.insert(syllable);
     }
 
     // The frequency list is written in traditional script: its counts go to

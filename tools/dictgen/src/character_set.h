@@ -6,6 +6,7 @@
 #include "unicode_database.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,9 @@ struct CharacterInfo {
     std::vector<RadicalPlace> radicals;
     std::vector<std::string> fourCorner;    // digits, fifth digit included when given
     std::map<std::string, double> readings; // toneless syllable -> share (0..1]
+    // Readings no source of today's use gives (kHanyuPinyin and kXHC1983
+    // keep those of the past: 底 de, 夏 jia, 活 guo).
+    std::set<std::string> pastReadings;
     // Weight per reading: the words' weights by the shares of the form the
     // list writes (種's zhong goes to 种, whose own share of zhong is tiny).
     std::map<std::string, double> readingWeights;

@@ -16,9 +16,10 @@ void buildFourCornerTable(const CharacterSet& set, Package& package, Report& rep
                 index.add(digitsText(code.substr(0, n)), c, n == 4 || n == code.size());
     }
     std::vector<Text> truncated;
-    std::vector<std::size_t> exact;
-    package.fourCornerCharacters = index.finish([&set](CodePoint c) { return set.rankOf(c); },
-                                                kMaxCandidateCharacters, &truncated, &exact);
+    std::vector<std::vector<bool>> exact;
+    package.fourCornerCharacters = index.finish(
+        codeListGroups(set), [&set](CodePoint c) { return set.rankOf(c); }, kMaxCandidateCharacters,
+        &truncated, &exact);
     for (const auto& key : truncated)
         report.note("FourCornerCharacters[" + toUtf8(key) + "] cut at the page limit");
     report.figure("characters with a four-corner code", coded);

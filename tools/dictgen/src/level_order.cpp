@@ -3,25 +3,39 @@
 #include <algorithm>
 
 namespace lanmo::dictgen {
-namespace {
 
-bool unsorted(const std::vector<int>& levels, std::size_t from, std::size_t to) {
-    return !std::is_sorted(levels.begin() + static_cast<std::ptrdiff_t>(from),
-                           levels.begin() + static_cast<std::ptrdiff_t>(to));
+int codeListGroup(int level, bool exact) {
+    const int common = level <= 1 ? 0 : 2;
+    return common + (exact ? 0 : 1);
 }
 
-} // namespace
+std::function<int(CodePoint, bool)> codeListGroups(const CharacterSet& set) {
+    return [&set](CodePoint c, bool exact) { return codeListGroup(set.levelOf(c), exact); };
+}
 
-void LevelOrderFigures::add(const Text& list, std::size_t exactCount,
-                            const std::function<int(CodePoint)>& level) {
+void LevelOrderFigures::add(const Text& list, const std::vector<int>& groups,
+                            const std::function<int(CodePoint)>& level, std::size_t counted) {
     std::vector<int> levels;
     levels.reserve(list.size());
     for (CodePoint c : list)
         levels.push_back(level(c));
-    const std::size_t split = std::min(exactCount, levels.size());
+    const auto groupAt = [&groups](std::size_t i) { return i < groups.size() ? groups[i] : 0; };
+    bool broken = false, anyDisorder = false, rareBefore = false;
+    int rarest = 1;
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        const int g0 = groupAt(i - 1), g1 = groupAt(i);
+        broken |= g1 < g0 || (g1 == g0 && levels[i] < levels[i - 1]);
+    }
+    levels.resize(std::min(counted, levels.size()));
+    for (int l : levels) {
+        anyDisorder |= l < rarest;
+        rareBefore |= l == 1 && rarest > 1;
+        rarest = std::max(rarest, l);
+    }
     ++lists;
-    disorderedInGroup += unsorted(levels, 0, split) || unsorted(levels, split, levels.size());
-    disordered += unsorted(levels, 0, levels.size());
+    outOfRule += broken;
+    disordered += anyDisorder;
+    rareBeforeLevelOne += rareBefore;
     const std::size_t page = std::min(kCandidatesPerPage, levels.size());
     const auto common = static_cast<std::size_t>(std::count(levels.begin(), levels.end(), 1));
     const auto onFirstPage = static_cast<std::size_t>(
@@ -30,22 +44,32 @@ void LevelOrderFigures::add(const Text& list, std::size_t exactCount,
 }
 
 LevelOrderFigures measureLevelOrder(const NameValueTable& table,
-                                    const std::vector<std::size_t>& exactCounts,
+                                    const std::vector<std::vector<bool>>& exact,
                                     const std::function<int(CodePoint)>& level) {
     LevelOrderFigures figures;
-    for (std::size_t i = 0; i < table.lines.size(); ++i)
-        figures.add(table.lines[i].second, i < exactCounts.size() ? exactCounts[i] : 0, level);
+    std::vector<int> groups;
+    for (std::size_t i = 0; i < table.lines.size(); ++i) {
+        const Text& list = table.lines[i].second;
+        groups.assign(list.size(), codeListGroup(kOutsideLevels, false));
+        for (std::size_t k = 0; k < list.size(); ++k)
+            groups[k] = codeListGroup(level(list[k]),
+                                      i < exact.size() && k < exact[i].size() && exact[i][k]);
+        figures.add(list, groups, level);
+    }
     return figures;
 }
 
 void reportLevelOrder(Report& report, const std::string& table, const LevelOrderFigures& f) {
+    const std::string of = " of " + std::to_string(f.lists);
+    report.figure(table + " lists out of their order rule", std::to_string(f.outOfRule) + of);
     report.figure(table + " lists with a rarer level before a more common one",
-                  std::to_string(f.disorderedInGroup) + " of " + std::to_string(f.lists) + " (" +
-                      std::to_string(f.disordered) + " counting exact matches before the rest)");
+                  std::to_string(f.disordered) + of);
+    report.figure(table + " lists with a rarer character before a level-1 one",
+                  std::to_string(f.rareBeforeLevelOne) + of);
     report.figure(table + " level-1 characters pushed off the first page", f.pushedOff);
-    if (f.disorderedInGroup)
-        report.failure(table + ": " + std::to_string(f.disorderedInGroup) +
-                       " lists put a rarer General Standard level before a more common one");
+    if (f.outOfRule)
+        report.failure(table + ": " + std::to_string(f.outOfRule) +
+                       " lists break their order rule (groups, then General Standard levels)");
 }
 
 } // namespace lanmo::dictgen

@@ -17,6 +17,7 @@ constexpr std::array<std::size_t, 23> kGroupSizes = {5,  16, 35, 23, 4,  10, 19,
 struct Reader {
     CodePoint c;
     double score;
+    bool past; // a reading of the past only
 };
 
 struct Usage {
@@ -29,13 +30,19 @@ struct Usage {
 
 } // namespace
 
+std::size_t pastReadingsBeforeCurrent(const std::vector<int>& groups) {
+    const auto lastCurrent = std::find(groups.rbegin(), groups.rend(), 0);
+    return static_cast<std::size_t>(std::count(lastCurrent, groups.rend(), 1));
+}
+
 void buildPinyinTables(const CharacterSet& set, Package& package, Report& report) {
     std::map<std::string, std::vector<Reader>> readers;
     for (const auto& [c, info] : set.characters)
         for (const auto& [syllable, share] : info.readings) {
             const auto weight = info.readingWeights.find(syllable);
-            readers[syllable].push_back(
-                {c, weight == info.readingWeights.end() ? 0.0 : weight->second});
+            readers[syllable].push_back({c,
+                                         weight == info.readingWeights.end() ? 0.0 : weight->second,
+                                         info.pastReadings.contains(syllable)});
         }
 
     std::map<char, std::vector<std::pair<std::string, Usage>>> byInitial;
@@ -55,6 +62,10 @@ void buildPinyinTables(const CharacterSet& set, Package& package, Report& report
             byInitial[syllable.front()].emplace_back(syllable, usage);
     }
 
+    // Readings of today, then those of the past, each part in level order.
+    LevelOrderFigures order;
+    const auto level = [&set](CodePoint c) { return set.levelOf(c); };
+    std::size_t pastFirst = 0;
     for (std::size_t i = 0; i < kInitials.size(); ++i) {
         auto& group = byInitial[kInitials[i]];
         const std::size_t size = kGroupSizes[i];
@@ -83,7 +94,11 @@ void buildPinyinTables(const CharacterSet& set, Package& package, Report& report
             for (auto& r : list)
                 if (const auto s = scores.find(set.simplifiedFormOf(r.c)); s != scores.end())
                     r.score = std::min(r.score, s->second);
+            // Characters read so today first: 夏 was once read jia, and
+            // stands behind every character that still is.
             std::stable_sort(list.begin(), list.end(), [&set](const Reader& a, const Reader& b) {
+                if (a.past != b.past)
+                    return b.past;
                 const int la = set.levelOf(a.c);
                 const int lb = set.levelOf(b.c);
                 if (la != lb)
@@ -93,21 +108,24 @@ void buildPinyinTables(const CharacterSet& set, Package& package, Report& report
                 return set.rankOf(a.c) < set.rankOf(b.c);
             });
             Text line;
+            std::vector<int> groups;
             for (const auto& r : list) {
                 if (line.size() == kMaxCandidateCharacters) {
                     report.note("SyllableCharacters[" + syllable + "] cut at the page limit");
                     break;
                 }
                 line += r.c;
+                groups.push_back(r.past ? 1 : 0);
             }
+            order.add(line, groups, level, static_cast<std::size_t>(std::ranges::count(groups, 0)));
+            pastFirst += pastReadingsBeforeCurrent(groups);
             package.pinyinSyllables.push_back(Text(syllable.begin(), syllable.end()));
             package.syllableCharacters.push_back(std::move(line));
         }
     }
-    LevelOrderFigures order;
-    for (const auto& line : package.syllableCharacters)
-        order.add(line, 0, [&set](CodePoint c) { return set.levelOf(c); });
     reportLevelOrder(report, "SyllableCharacters", order);
+    report.figure("SyllableCharacters characters under a reading of the past before one of today",
+                  pastFirst);
     std::sort(dropped.begin(), dropped.end());
     std::string names;
     for (const auto& d : dropped)

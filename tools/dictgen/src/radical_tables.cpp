@@ -17,6 +17,7 @@ Text remainderItem(int strokes) {
 void buildRadicalTables(const CharacterSet& set, const ComponentData& components, Package& package,
                         Report& report) {
     const auto rank = [&set](CodePoint c) { return set.rankOf(c); };
+    const auto group = codeListGroups(set);
     CandidateIndex characters;
     std::map<int, std::set<int>> remainders; // radical index -> remainders that occur
     for (const auto& [c, info] : set.characters)
@@ -61,9 +62,9 @@ void buildRadicalTables(const CharacterSet& set, const ComponentData& components
             characters.add(Text(1, component.character), h.character, false);
     }
     std::vector<Text> truncated;
-    std::vector<std::size_t> exact;
+    std::vector<std::vector<bool>> exact;
     package.radicalCharacters =
-        characters.finish(rank, kMaxCandidateCharacters, &truncated, &exact);
+        characters.finish(group, rank, kMaxCandidateCharacters, &truncated, &exact);
     for (const auto& key : truncated)
         report.note("RadicalCharacters[" + toUtf8(key) + "] cut at the page limit");
     report.figure("radicals offered", package.radicalGroups[0].size());

@@ -24,19 +24,22 @@ void buildStrokeTables(const CharacterSet& set, const ComponentData& components,
                        Report& report) {
     const auto rank = [&set](CodePoint c) { return set.rankOf(c); };
     const auto level = [&set](CodePoint c) { return set.levelOf(c); };
+    const auto group = codeListGroups(set);
     std::vector<Text> truncated;
-    std::vector<std::size_t> exact;
+    std::vector<std::vector<bool>> exact;
 
     CandidateIndex characters;
     for (const auto& [c, info] : set.characters)
         for (const auto& strokes : info.strokes)
             addPrefixes(characters, Text(), strokes, c);
-    package.strokeCharacters = characters.finish(rank, kMaxCandidateCharacters, &truncated, &exact);
+    package.strokeCharacters =
+        characters.finish(group, rank, kMaxCandidateCharacters, &truncated, &exact);
     noteTruncated(report, "StrokeCharacters", truncated);
     const auto strokeOrder = measureLevelOrder(package.strokeCharacters, exact, level);
 
-    // Components are ordered by how many common (General Standard), then
-    // how many characters in all they begin.
+    // Components: those whose whole sequence the key is first, then by how
+    // many common (General Standard), then how many characters in all they
+    // begin.
     std::unordered_map<CodePoint, int> heads;
     CandidateIndex keys;
     for (const auto& component : components.components) {
@@ -45,8 +48,9 @@ void buildStrokeTables(const CharacterSet& set, const ComponentData& components,
             addPrefixes(keys, Text(), strokes, component.character);
     }
     truncated.clear();
-    package.strokeComponents =
-        keys.finish([&heads](CodePoint c) { return -heads[c]; }, kMaxKeyCharacters, &truncated);
+    package.strokeComponents = keys.finish(
+        exactMatchesFirst, [&heads](CodePoint c) { return -heads[c]; }, kMaxKeyCharacters,
+        &truncated);
     noteTruncated(report, "StrokeComponents", truncated);
 
     CandidateIndex byComponent;
@@ -60,7 +64,7 @@ void buildStrokeTables(const CharacterSet& set, const ComponentData& components,
     truncated.clear();
     exact.clear();
     package.componentStrokeCharacters =
-        byComponent.finish(rank, kMaxCandidateCharacters, &truncated, &exact);
+        byComponent.finish(group, rank, kMaxCandidateCharacters, &truncated, &exact);
     noteTruncated(report, "ComponentStrokeCharacters", truncated);
 
     report.figure("StrokeCharacters keys", package.strokeCharacters.lines.size());

@@ -16,6 +16,9 @@ void buildRadicalTables(const CharacterSet& set, const ComponentData& components
                         Report& report);
 // PinyinSyllables and SyllableCharacters.
 void buildPinyinTables(const CharacterSet& set, Package& package, Report& report);
+// Of a syllable's characters (1 under a reading of the past only, 0 under one
+// of today), how many of the past stand before one of today.
+std::size_t pastReadingsBeforeCurrent(const std::vector<int>& groups);
 // FourCornerCharacters.
 void buildFourCornerTable(const CharacterSet& set, Package& package, Report& report);
 // FollowUpCharacters from the words of the frequency list.

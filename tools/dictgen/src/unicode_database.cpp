@@ -14,10 +14,10 @@ constexpr std::array kUnihanFields = {
     std::string_view("kRSUnicode"),         std::string_view("kTotalStrokes"),
     std::string_view("kFourCornerCode"),    std::string_view("kTGH"),
     std::string_view("kMandarin"),          std::string_view("kHanyuPinyin"),
-    std::string_view("kXHC1983"),           std::string_view("kAccountingNumeric"),
-    std::string_view("kPrimaryNumeric"),    std::string_view("kOtherNumeric"),
-    std::string_view("kSimplifiedVariant"), std::string_view("kSemanticVariant"),
-    std::string_view("kZVariant"),
+    std::string_view("kXHC1983"),           std::string_view("kTGHZ2013"),
+    std::string_view("kAccountingNumeric"), std::string_view("kPrimaryNumeric"),
+    std::string_view("kOtherNumeric"),      std::string_view("kSimplifiedVariant"),
+    std::string_view("kSemanticVariant"),   std::string_view("kZVariant"),
 };
 
 constexpr std::array kUnihanFiles = {
