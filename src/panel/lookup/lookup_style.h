@@ -5,8 +5,9 @@
 
 namespace lanmo::panel::lookup {
 
-// Debian's Noto Sans CJK SC has a glyph for every character the grids offer,
-// those outside the BMP included.
+// Debian's Noto Sans CJK SC has a glyph for every Chinese character the
+// grids offer, those outside the BMP included; for the Latin letters and
+// symbols it lacks, fontconfig falls back to DejaVu Sans.
 QFont LookupFont(int pixelSize);
 QFont LookupFontPoints(int pointSize);
 

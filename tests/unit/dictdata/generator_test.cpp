@@ -4,6 +4,7 @@
 #include "candidate_index.h"
 #include "character_set.h"
 #include "checks.h"
+#include "font_coverage.h"
 #include "ids.h"
 #include "level_order.h"
 #include "table_builders.h"
@@ -426,6 +427,36 @@ TEST_F(PackageChecks, EachBrokenRuleIsReported) {
         EXPECT_TRUE(mentions(failures(), c.message)) << c.rule;
         package_ = original;
     }
+}
+
+// The character mode offers only what the program's fonts draw: cells no font
+// draws are left out and named, and a package that still offers one fails.
+TEST(FontCoverage, SetsAndAlphabetsKeepOnlyDrawnCells) {
+    FontCoverage fonts;
+    fonts.add("Panel", {U'$', U'€', U'A', U'B'});
+    fonts.add("Fallback", {U'Ą'});
+    EXPECT_EQ(fonts.fonts(), "Panel or Fallback");
+    Package package;
+    package.specialCharSetNames = {U"货币符号"};
+    package.specialCharSets = {U"$₿€⃀"};
+    package.languageNames = {U"英语", U"波兰语"};
+    package.languageAlphabets = {U"AB", U"AĄ"};
+
+    Report before;
+    checkDrawnCells(package, fonts, before);
+    ASSERT_EQ(before.failures().size(), 1u) << before.text();
+    EXPECT_NE(before.failures()[0].find(
+                  "货币符号: 2 cells without a glyph in Panel or Fallback: ₿⃀"),
+              std::string::npos)
+        << before.failures()[0];
+
+    Report report;
+    keepDrawnCells(package, fonts, report);
+    EXPECT_EQ(package.specialCharSets, LineTable{U"$€"});
+    EXPECT_EQ(package.languageAlphabets, (LineTable{U"AB", U"AĄ"}));
+    EXPECT_NE(report.text().find("货币符号 ₿⃀"), std::string::npos) << report.text();
+    checkDrawnCells(package, fonts, report);
+    EXPECT_FALSE(report.failed()) << report.text();
 }
 
 } // namespace

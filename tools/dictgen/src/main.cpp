@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -130,6 +131,19 @@ int main(int argc, char** argv) {
         buildFollowUpTable(set, sources.essay, package, report);
         buildSpecialCharSets(unicode, set, package);
         buildLanguageAlphabets(unicode, package);
+
+        // The character mode offers only what the program's fonts draw.
+        std::optional<FontCoverage> fonts;
+        if (o.fontCheck) {
+            fonts = FontCoverage::ofProgramFonts();
+            if (fonts)
+                keepDrawnCells(package, *fonts, report);
+            else
+                report.failure("fontconfig, fonts-noto-cjk or fonts-dejavu-core is missing: the "
+                               "symbol sets and alphabets cannot be checked (--no-font-check "
+                               "skips this)");
+        }
+
         report.figure("special character sets", package.specialCharSets.size());
         report.figure("language alphabets", package.languageAlphabets.size());
         std::string sizes;
@@ -142,8 +156,10 @@ int main(int argc, char** argv) {
         report.note("Characters per set and alphabet:" + sizes);
 
         checkPackage(package, set, report);
-        if (o.fontCheck)
-            reportFontCoverage(package, set, report);
+        if (fonts) {
+            checkDrawnCells(package, *fonts, report);
+            reportFontCoverage(package, set, *fonts, report);
+        }
         // A package that breaks its rules is not written: the build stops here.
         if (!report.failed())
             writePackageEntries(package, o.out);
