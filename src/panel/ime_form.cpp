@@ -97,6 +97,7 @@ void TIMEForm::buildHead() {
     buttonLogo_->setFocusPolicy(Qt::NoFocus);
     buttonLogo_->setStyleSheet(QStringLiteral("QToolButton { text-align: left; border: none; }"));
     buttonLogo_->setText(QStringLiteral("岚墨输入法2012"));
+    buttonLogo_->setToolTip(QStringLiteral("拖动可移动面板，右键打开菜单"));
     drag_->watch(buttonLogo_);
 
     auto* menuTrigger = new HeadMenuTrigger(this);
@@ -104,20 +105,25 @@ void TIMEForm::buildHead() {
     menuTrigger->watch(buttonLogo_);
     connect(menuTrigger, &HeadMenuTrigger::requested, this, &TIMEForm::menuRequested);
 
+    // Pictures alone do not say what a button does: each names it in its
+    // tooltip.
     struct Head {
         const char* name;
         int left;
         int width;
         const char* picture;
+        const char16_t* tip;
         std::function<void()> click;
     };
     const Head buttons[] = {
-        {"btnHead_Backspace", 181, 26, "backspace", [this] { PressKey(platform::kVkBack); }},
-        {"btnHead_Space", 207, 26, "space", [this] { PressKey(platform::kVkSpace); }},
-        {"btnHead_Return", 233, 26, "return", [this] { PressKey(platform::kVkReturn); }},
-        {"btnHead_Help", 259, 26, "help", [this] { emit helpRequested(); }},
-        {"btnHead_Min", 285, 26, "min", [this] { HidePanelTopmost(); }},
-        {"btnHead_Close", 311, 44, "close", [this] { HidePanelTopmost(); }},
+        {"btnHead_Backspace", 181, 26, "backspace", u"退格",
+         [this] { PressKey(platform::kVkBack); }},
+        {"btnHead_Space", 207, 26, "space", u"空格", [this] { PressKey(platform::kVkSpace); }},
+        {"btnHead_Return", 233, 26, "return", u"回车", [this] { PressKey(platform::kVkReturn); }},
+        {"btnHead_Help", 259, 26, "help", u"帮助", [this] { emit helpRequested(); }},
+        {"btnHead_Min", 285, 26, "min", u"最小化", [this] { HidePanelTopmost(); }},
+        {"btnHead_Close", 311, 44, "close", u"关闭面板（程序仍在运行，再次启动即可显示）",
+         [this] { HidePanelTopmost(); }},
     };
     for (const Head& head : buttons) {
         auto* button = new QToolButton(panelHead_);
@@ -128,6 +134,7 @@ void TIMEForm::buildHead() {
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
+        button->setToolTip(QString::fromUtf16(head.tip));
         connect(button, &QToolButton::clicked, this, head.click);
     }
 }
@@ -135,6 +142,7 @@ void TIMEForm::buildHead() {
 void TIMEForm::buildPunctuationRow(QWidget* inputRow) {
     label_ = new LastChoiceLabel(inputRow);
     label_->setGeometry(182, 1, 24, 28);
+    label_->setToolTip(QStringLiteral("再输入一次这个字"));
     connect(label_, &LastChoiceLabel::clicked, this, [this] { SendTextToTarget(label_->text()); });
 
     const char16_t* marks[] = {u"，", u"、", u"！", u"？", u"。", u"."};

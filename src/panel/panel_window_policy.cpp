@@ -12,9 +12,15 @@ Qt::WindowFlags PanelWindowPolicy::Flags() const {
 void PanelWindowPolicy::Prepare(QWidget& window) {
     // A click must never take the focus from the program being typed into.
     window.setAttribute(Qt::WA_ShowWithoutActivating);
+    // Qt shows tooltips only in the active window, which the panel never is.
+    window.setAttribute(Qt::WA_AlwaysShowToolTips);
 }
 
 void PanelWindowPolicy::ShowTopmost(QWidget& window) {
+    // A window the window manager minimised is still visible to Qt: show()
+    // alone would leave it iconic.
+    if (window.windowState() & Qt::WindowMinimized)
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
 }

@@ -24,7 +24,8 @@ public:
     virtual Qt::WindowFlags NoticeFlags(Qt::WindowFlags wanted) const { return wanted; }
     // Runs once the widget is built and before it is first shown.
     virtual void Prepare(QWidget& window);
-    // Shown at the top of the topmost band, without activation.
+    // Shown at the top of the topmost band, without activation; a minimised
+    // window comes back too.
     virtual void ShowTopmost(QWidget& window);
     virtual void Hide(QWidget& window);
     virtual void Move(QWidget& window, QPoint topLeft);

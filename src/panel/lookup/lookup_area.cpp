@@ -174,6 +174,8 @@ void LookupArea::buildGridsArea() {
     strokeRow_ = new QWidget(leftColumn_);
     strokeRow_->setObjectName(QStringLiteral("UniPanelInputBh"));
     const QStringView glyphs(lanmo::lookup::texts::kStrokeGlyphs);
+    // The strokes by their names, for whoever does not know the glyphs.
+    const QStringView names(u"横竖撇点折");
     for (int i = 0; i < 5; ++i) {
         QToolButton* button = FlatButton(strokeRow_, QStringLiteral("StrokeButton"),
                                          QRect(i * area::kStrokeButtonSize, 0,
@@ -181,6 +183,7 @@ void LookupArea::buildGridsArea() {
         button->setAutoRaise(false);
         button->setAccessibleName(QStringLiteral("UniButton%1").arg(i + 1));
         button->setText(glyphs.mid(i, 1).toString());
+        button->setToolTip(names.mid(i, 1).toString());
         button->setFont(LookupFont(16));
         connect(button, &QToolButton::clicked, this,
                 [this, i] { panel_.StrokeButtonClick(i + 1); });

@@ -25,7 +25,12 @@ void Win32PanelWindowPolicy::Prepare(QWidget& window) {
 
 void Win32PanelWindowPolicy::ShowTopmost(QWidget& window) {
     window.show(); // without activation: Prepare set WA_ShowWithoutActivating
-    SetWindowPos(Handle(window), HWND_TOPMOST, 0, 0, 0, 0,
+    const HWND hwnd = Handle(window);
+    // A minimised panel comes back, still inactive: Qt's own way out of the
+    // minimised state, like SW_RESTORE, activates the window.
+    if (IsIconic(hwnd))
+        ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
 }
 

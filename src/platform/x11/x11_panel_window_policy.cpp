@@ -60,6 +60,43 @@ void SetTypes(Display* d, Window w, const std::vector<std::string>& names) {
                     int(atoms.size()));
 }
 
+// Whether the manager is showing the desktop, every ordinary window hidden.
+bool ShowingDesktop(Display* d) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool showing = false;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SHOWING_DESKTOP", False),
+                           0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success &&
+        data && format == 32 && items == 1)
+        showing = reinterpret_cast<unsigned long*>(data)[0] != 0;
+    if (data)
+        XFree(data);
+    return showing;
+}
+
+bool Viewable(Display* d, Window w) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+}
+
+// Asks the manager to show the window as a taskbar does for a click on its
+// entry. The window takes no input, so the manager cannot give it the focus.
+void AskManagerToShow(Display* d, Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2; // from a pager or taskbar
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &e);
+    XFlush(d);
+}
+
 } // namespace
 
 // Without a manager nobody keeps the window above the others: a separate
@@ -201,6 +238,15 @@ void X11PanelWindowPolicy::Prepare(QWidget& window) {
 
 void X11PanelWindowPolicy::ShowTopmost(QWidget& window) {
     PanelWindowPolicy::ShowTopmost(window);
+    Display* d = QtDisplay();
+    if (!d || mode_ != Mode::Managed)
+        return;
+    // Showing the desktop hides the panel without minimising it: nothing in
+    // Qt's state says so, and only the manager can show it again (openbox
+    // then shows it alone, as for a click on its taskbar entry).
+    const Window w = window.winId();
+    if (ShowingDesktop(d) && !Viewable(d, w))
+        AskManagerToShow(d, w);
 }
 
 } // namespace lanmo::platform::x11

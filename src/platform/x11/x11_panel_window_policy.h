@@ -1,7 +1,8 @@
 #pragma once
 
 // The panel window on X11: a window that no common window manager gives the
-// keyboard focus, kept above the others.
+// keyboard focus, kept above the others, and brought back by "show" from
+// wherever the manager put it (minimised, or hidden to show the desktop).
 
 #include "panel/panel_window_policy.h"
 

@@ -9,7 +9,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWheelEvent>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,47 @@ TEST_F(PanelWindow, MinimiseAndCloseOnlyHideInPlace) {
         EXPECT_EQ(form->pos(), at);
         EXPECT_EQ(form->size(), QSize(356, 237));
     }
+}
+
+// The panel is never the active window, and Qt shows tooltips only for the
+// active one unless told otherwise: the picture buttons must explain
+// themselves all the same.
+TEST_F(PanelWindow, ButtonsShowTooltipsWhileAnotherWindowIsActive) {
+    QWidget other;
+    other.setGeometry(500, 100, 100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActiveWindow(); }));
+    ASSERT_FALSE(form->isActiveWindow());
+
+    std::vector<QWidget*> explained;
+    for (const char* name : {"btnHead_Backspace", "btnHead_Space", "btnHead_Return", "btnHead_Help",
+                             "btnHead_Min", "btnHead_Close"})
+        explained.push_back(form->HeadButton(name));
+    explained.push_back(form->findChild<panel::LastChoiceLabel*>(QStringLiteral("UniLabelZi")));
+    for (QWidget* widget : explained) {
+        ASSERT_NE(widget, nullptr);
+        const QString name = widget->objectName();
+        EXPECT_FALSE(widget->toolTip().isEmpty()) << name.toStdString();
+        QTest::mouseMove(widget, widget->rect().center());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return QToolTip::isVisible() && QToolTip::text() == widget->toolTip(); }, 3000))
+            << name.toStdString() << ": " << QToolTip::text().toStdString();
+    }
+    EXPECT_FALSE(form->isActiveWindow()) << "a tooltip does not activate the panel";
+    QToolTip::hideText();
+}
+
+// Minimised by the window manager, Qt still counts the window as visible:
+// showing it must also bring it back from the minimised state.
+TEST_F(PanelWindow, ShowingBringsBackAPanelTheWindowManagerMinimised) {
+    const QPoint at = form->pos();
+    form->setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(form->isMinimized());
+    form->ShowPanelTopmost();
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->pos(), at);
 }
 
 TEST_F(PanelWindow, DraggedByHeadAndLogoWithAnyButton) {

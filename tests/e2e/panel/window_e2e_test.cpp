@@ -1,0 +1,153 @@
+// The panel's window as the window manager and the user see it: brought
+// back after the manager minimised it, and explaining its buttons, without
+// ever taking the keyboard focus from the program being typed into.
+
+// gtest first: Xlib defines None, a name gtest uses.
+#include <gtest/gtest.h>
+
+#include "panel_session.h"
+#include "targets.h"
+#include "x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lanmo::e2e {
+namespace {
+
+std::string WindowId(Window window) {
+    return std::to_string(window);
+}
+
+// A viewable tooltip window under the root (Qt's are override-redirect, so
+// no manager frames them): its place, or an empty rectangle if none shows.
+struct Place {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+Place ShownTooltip(Display* x) {
+    const Atom typeAtom = XInternAtom(x, "_NET_WM_WINDOW_TYPE", False);
+    const Atom tooltip = XInternAtom(x, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Place found;
+    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count))
+        return found;
+    for (unsigned int i = 0; i < count && found.width == 0; ++i) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(x, children[i], &a) || a.map_state != IsViewable)
+            continue;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, children[i], typeAtom, 0, 8, False, XA_ATOM, &type, &format,
+                               &items, &after, &data) == Success &&
+            data && format == 32) {
+            const auto* types = reinterpret_cast<const Atom*>(data);
+            for (unsigned long k = 0; k < items; ++k) {
+                if (types[k] == tooltip)
+                    found = {a.x, a.y, a.width, a.height};
+            }
+        }
+        if (data)
+            XFree(data);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// What a taskbar's "show desktop" button asks the window manager.
+void ShowDesktop(Display* x) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = DefaultRootWindow(x);
+    e.xclient.message_type = XInternAtom(x, "_NET_SHOWING_DESKTOP", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &e);
+    XSync(x, False);
+}
+
+// Put away by the window manager (minimised by its key or a pager, or hidden
+// with every window to show the desktop), the panel has no button of its own
+// left to click; starting the program again brings it back, in place and
+// without the focus.
+TEST(PanelWindowManager, PutAwayPanelComesBackOnASecondStart) {
+    const struct {
+        const char* how;
+        std::function<void(PanelSession&)> putAway;
+        bool targetStays; // showing the desktop hides the target too
+    } ways[] = {
+        {"minimised",
+         [](PanelSession& p) {
+             p.Xdotool({"windowminimize", WindowId(p.window_)});
+         },
+         true},
+        {"desktop shown", [](PanelSession& p) { ShowDesktop(p.session.X()); }, false},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        PanelSession p;
+        auto target = StartTarget("lineedit", p.session);
+        ASSERT_NE(p.Start(), 0u) << "the panel did not appear";
+        p.session.Activate(target->Client());
+        ASSERT_TRUE(WaitFor([&] { return p.session.FocusClient() == target->Client(); }));
+        const Spot at = p.Origin();
+
+        way.putAway(p);
+        ASSERT_TRUE(WaitFor([&] { return !p.Mapped(); })) << "the manager did not put it away";
+        auto second = p.StartPanel();
+        const auto status = second->WaitExit(30s);
+        ASSERT_TRUE(status.has_value()) << "the second start kept running";
+        EXPECT_EQ(*status, 0);
+        EXPECT_TRUE(WaitFor([&] { return p.Mapped(); })) << "still put away";
+        EXPECT_EQ(p.Origin().x, at.x);
+        EXPECT_EQ(p.Origin().y, at.y);
+        EXPECT_NE(p.session.FocusClient(), p.window_);
+        EXPECT_NE(p.session.ActiveWindow(), p.window_);
+        p.session.Screenshot(std::string("panel-back-") +
+                             (way.targetStays ? "minimised" : "desktop"));
+        if (!way.targetStays)
+            continue;
+        EXPECT_EQ(p.session.FocusClient(), target->Client());
+        EXPECT_EQ(p.session.ActiveWindow(), target->Client());
+        // And it still types where the focus is.
+        p.Click(kComma);
+        p.Click(kReturn);
+        EXPECT_TRUE(target->ReceivedLine("，")) << target->Received();
+    }
+}
+
+// The panel is never the active window, where Qt shows tooltips; its
+// picture buttons explain themselves all the same.
+TEST(PanelWindowManager, HeadButtonsShowTooltipsWhileAnotherProgramHasTheFocus) {
+    PanelSession p;
+    XtermTarget xterm(p.session);
+    ASSERT_NE(p.Start(), 0u) << "the panel did not appear";
+    p.session.Activate(xterm.Client());
+    ASSERT_TRUE(WaitFor([&] { return p.session.FocusClient() == xterm.Client(); }));
+
+    const Spot o = p.Origin();
+    const int px = o.x + kBackspace.x, py = o.y + kBackspace.y;
+    // Arrives over the button as a hand does, then rests.
+    p.Xdotool({"mousemove", std::to_string(px - 30), std::to_string(py + 40)});
+    p.Xdotool({"mousemove", std::to_string(px), std::to_string(py)});
+    Place tip;
+    EXPECT_TRUE(WaitFor([&] { return (tip = ShownTooltip(p.session.X())).width > 0; }, 10s))
+        << "no tooltip";
+    const std::string shot = p.session.Screenshot("panel-head-tooltip");
+    EXPECT_LT(std::abs(tip.x - px), 200) << "the tooltip is near the pointer";
+    EXPECT_LT(std::abs(tip.y - py), 100);
+    EXPECT_EQ(p.session.FocusClient(), xterm.Client());
+    EXPECT_EQ(p.session.ActiveWindow(), xterm.Client());
+}
+
+} // namespace
+} // namespace lanmo::e2e
