@@ -26,8 +26,10 @@ inline constexpr int kTabSpacing = 50;
 inline constexpr QRect kEditInput{0, 2, 100, 21};
 inline constexpr QRect kClearInput{100, 0, 28, 28};
 inline constexpr QRect kClearAll{128, 0, 28, 28};
-inline constexpr QRect kSpecialCharButton{0, 4, 75, 21};
-inline constexpr QRect kLanguageButton{75, 4, 75, 21};
+// The two list buttons of character mode are as wide as those of radical
+// mode: at 75 a five-character name such as 日语平假名 does not fit.
+inline constexpr QRect kSpecialCharButton{0, 4, 90, 21};
+inline constexpr QRect kLanguageButton{90, 4, 90, 21};
 inline constexpr int kPunctuationLeft = 182;
 
 // In the grids area: the left column, whose rows stack from the top.

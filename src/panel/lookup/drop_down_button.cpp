@@ -1,7 +1,10 @@
 #include "panel/lookup/drop_down_button.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace lanmo::panel::lookup {
 namespace {
@@ -18,7 +21,6 @@ void DropDownButton::setCaption(const QString& caption) {
     if (caption == caption_)
         return;
     caption_ = caption;
-    setToolTip(caption);
     updateText();
 }
 
@@ -27,8 +29,20 @@ void DropDownButton::resizeEvent(QResizeEvent* event) {
     updateText();
 }
 
+void DropDownButton::changeEvent(QEvent* event) {
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        updateText();
+}
+
 void DropDownButton::updateText() {
-    setText(fontMetrics().elidedText(caption_, Qt::ElideRight, width() - kArrowRoom - 6));
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+    const QString shown = fontMetrics().elidedText(caption_, Qt::ElideRight, room);
+    setText(shown);
+    // A cut caption can still be read whole.
+    setToolTip(shown == caption_ ? QString() : caption_);
 }
 
 void DropDownButton::paintEvent(QPaintEvent* event) {

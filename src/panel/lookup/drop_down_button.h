@@ -6,8 +6,8 @@
 namespace lanmo::panel::lookup {
 
 // A toggle button with a drop-down arrow that opens a list under it. Its
-// pressed state belongs to the lookup's list rules; the caption is cut with
-// an ellipsis where a long list item would overflow.
+// pressed state belongs to the lookup's list rules. A caption too long for
+// the button is cut with an ellipsis and shown whole as its tooltip.
 class DropDownButton : public QPushButton {
     Q_OBJECT
 
@@ -20,6 +20,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void updateText();

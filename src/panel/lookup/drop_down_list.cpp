@@ -4,7 +4,10 @@
 #include "lookup/drop_down.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace lanmo::panel::lookup {
 
@@ -28,9 +31,13 @@ public:
             painter->fillRect(option.rect, QColor(0xe3, 0xed, 0xfb));
         painter->setFont(option.font);
         painter->setPen(selected ? Qt::white : Qt::black);
-        painter->drawText(option.rect.adjusted(5, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                          index.data(Qt::DisplayRole).toString());
+        const QRect text = TextRect(option.rect);
+        painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                          option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
+                                                        Qt::ElideRight, text.width()));
     }
+
+    static QRect TextRect(const QRect& item) { return item.adjusted(5, 0, -2, 0); }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         return {QStyledItemDelegate::sizeHint(option, index).width(), area::kListItemHeight};
@@ -65,14 +72,46 @@ void DropDownList::showList(const lanmo::lookup::DropDown& list) {
         const QSignalBlocker block(this);
         setCurrentRow(list.selected);
     }
-    if (geometry() != list.listGeometry)
-        setGeometry(list.listGeometry);
+    const QRect place = FittedPlace(list);
+    if (geometry() != place)
+        setGeometry(place);
     setVisible(list.listVisible);
     if (list.listVisible) {
         raise();
         if (currentItem())
             scrollToItem(currentItem());
     }
+}
+
+QRect DropDownList::FittedPlace(const lanmo::lookup::DropDown& list) {
+    // As wide as its button, or wider where an item's name needs it; kept
+    // inside the parent by moving left. What still does not fit is cut
+    // with an ellipsis and shown whole as the item's tooltip.
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const QString& text : items_)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    const QRect probe(0, 0, widest, area::kListItemHeight);
+    const int textMargins = probe.width() - ItemDelegate::TextRect(probe).width();
+    const bool scrolls = int(items_.size()) * area::kListItemHeight >
+                         list.listGeometry.height() - area::kListMargins;
+    const int needed = widest + textMargins + 2 * frameWidth() +
+                       (scrolls ? verticalScrollBar()->sizeHint().width() : 0);
+    QRect place = list.listGeometry;
+    place.setWidth(std::max(place.width(), needed));
+    if (const QWidget* parent = parentWidget()) {
+        place.setWidth(std::min(place.width(), parent->width()));
+        if (place.right() >= parent->width())
+            place.moveRight(parent->width() - 1);
+    }
+    const int room = place.width() - textMargins - 2 * frameWidth() -
+                     (scrolls ? verticalScrollBar()->sizeHint().width() : 0);
+    for (int i = 0; i < count(); ++i) {
+        QListWidgetItem* entry = item(i);
+        entry->setToolTip(metrics.horizontalAdvance(entry->text()) > room ? entry->text()
+                                                                          : QString());
+    }
+    return place;
 }
 
 } // namespace lanmo::panel::lookup

@@ -10,7 +10,8 @@ struct DropDown;
 namespace lanmo::panel::lookup {
 
 // A drop-down list of the lookup area: white, black text, whole items of a
-// fixed height, placed where the lookup's list rules put it.
+// fixed height, placed where the lookup's list rules put it and widened
+// where its names need more room.
 class DropDownList : public QListWidget {
     Q_OBJECT
 
@@ -25,6 +26,8 @@ signals:
     void itemChosen(int item);
 
 private:
+    QRect FittedPlace(const lanmo::lookup::DropDown& list);
+
     QStringList items_;
 };
 

@@ -39,8 +39,8 @@ TEST(LookupArea, ControlsAtTheirPlaces) {
     EXPECT_EQ(a.editInput()->geometry(), QRect(0, 2, 100, 21));
     EXPECT_EQ(a.clearInputButton()->geometry(), QRect(100, 0, 28, 28));
     EXPECT_EQ(a.clearAllButton()->geometry(), QRect(128, 0, 28, 28));
-    EXPECT_EQ(a.specialCharButton()->geometry(), QRect(0, 4, 75, 21));
-    EXPECT_EQ(a.languageButton()->geometry(), QRect(75, 4, 75, 21));
+    EXPECT_EQ(a.specialCharButton()->geometry(), QRect(0, 4, 90, 21));
+    EXPECT_EQ(a.languageButton()->geometry(), QRect(90, 4, 90, 21));
     // Stroke mode: the stroke row on top of the left column.
     for (int d = 1; d <= 5; ++d)
         EXPECT_EQ(InBody(a.strokeButton(d), &a), QRect(3 + 28 * (d - 1), 60, 28, 28)) << d;
@@ -302,6 +302,49 @@ TEST(LookupArea, DropDownListsOpenUnderTheirButtonsAndChoose) {
     f.Click(a.modeTab(0));
     EXPECT_FALSE(a.languageList()->isVisible());
     EXPECT_FALSE(a.languageButton()->isChecked());
+}
+
+// What a drop-down list's item offers its text, inside the list's frame
+// and scroll bar.
+int ItemRoom(const DropDownList* list) {
+    return list->viewport()->width() - 7; // the item's text margins
+}
+
+// A name in a list or on its button is never cut without a way to read it:
+// the real names (日语平假名 the longest) are shown whole; a name too long
+// for any room ends in "…" with the whole name as its tooltip.
+TEST(LookupArea, DropDownNamesAreShownWhole) {
+    AreaFixture f;
+    LookupArea& a = *f.area;
+    const QString tooLong = u"一个长得放不进按钮的名字"_s;
+    f.tables.LanguageNames = u"英语\n希腊语\n俄语\n西班牙语\n日语平假名\n日语片假名\n"_s + tooLong;
+    f.tables.LanguageAlphabets->setText(u"A\nΑ\nА\nÑ\nあ\nア\n一"_s);
+    f.panel->DictionaryLoaded();
+    f.Click(a.modeTab(4));
+    DropDownButton* button = a.languageButton();
+    DropDownList* list = a.languageList();
+    const QFontMetrics buttonText(button->font());
+    const QFontMetrics itemText(list->font());
+    for (int i = 0; i < 7; ++i) {
+        f.Click(button);
+        ASSERT_TRUE(list->isVisible());
+        const QString name = list->item(i)->text();
+        SCOPED_TRACE(name.toStdString());
+        // The list shows every name whole, inside the panel body.
+        EXPECT_GE(ItemRoom(list), itemText.horizontalAdvance(name));
+        EXPECT_TRUE(a.rect().contains(list->geometry()));
+        EXPECT_GE(list->width(), button->width());
+        f.ClickItem(list, i);
+        EXPECT_EQ(button->caption(), name);
+        if (name == tooLong) {
+            EXPECT_TRUE(button->text().endsWith(u'…'));
+            EXPECT_EQ(button->toolTip(), name);
+        } else {
+            EXPECT_EQ(button->text(), name);
+            EXPECT_TRUE(button->toolTip().isEmpty());
+        }
+        EXPECT_LE(buttonText.horizontalAdvance(button->text()), button->width() - 2 - 5 - 16);
+    }
 }
 
 // Writes a picture of every mode when LANMO_SCREENSHOT_DIR names a folder;
