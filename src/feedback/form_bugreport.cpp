@@ -1,16 +1,17 @@
 #include "feedback/form_bugreport.h"
 
+#include "feedback/picture_dialog.h"
 #include "feedback/report_mail.h"
 #include "feedback/window_placement.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QStyle>
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,19 +23,6 @@ QFont DialogFont() {
     QFont font(QStringLiteral("Noto Sans CJK SC"));
     font.setPixelSize(12);
     return font;
-}
-
-// Every picture format the toolkit can read, as the file dialog's filter.
-QString PictureFilter() {
-    QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    return QStringLiteral("图片 (%1);;所有文件 (*)").arg(patterns.join(QLatin1Char(' ')));
-}
-
-QString RunPictureDialog(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("附图片"), QString(),
-                                        PictureFilter());
 }
 
 const char kButtonStyle[] = "QPushButton { background: #F4F4F0; border: 1px solid #003C74;"
@@ -202,13 +190,51 @@ void TFormBugreport::SetStatus(const QString& text, Tone tone, const QString& de
     FitHeight();
 }
 
-void TFormBugreport::FitHeight() {
+int TFormBugreport::NeededHeight() const {
     QLayout* column = layout();
     column->invalidate();
-    const int needed = column->hasHeightForWidth() ? column->totalHeightForWidth(kClientWidth)
-                                                   : column->totalSizeHint().height();
-    setFixedHeight(std::max(kClientHeight, needed));
-    column->activate();
+    return column->hasHeightForWidth() ? column->totalHeightForWidth(kClientWidth)
+                                       : column->totalSizeHint().height();
+}
+
+int TFormBugreport::RoomOnScreen() const {
+    const QScreen* shownOn = screen();
+    if (shownOn == nullptr)
+        return QWIDGETSIZE_MAX;
+    int frame = frameGeometry().height() - geometry().height();
+    // Not framed yet: a title bar and a border's worth.
+    if (frame <= 0)
+        frame = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 8;
+    return shownOn->availableGeometry().height() - frame;
+}
+
+void TFormBugreport::FitHeight() {
+    // The report text has its designed room while the screen has it; on a
+    // small screen (or a large scale) it gives way down to a few lines,
+    // then the details fold into the status's tooltip, so that the buttons
+    // stay on the screen.
+    LabelDetails->setVisible(!LabelDetails->text().isEmpty());
+    Memo->setMinimumHeight(kMemoHeight);
+    int height = std::max(kClientHeight, NeededHeight());
+    const int room = RoomOnScreen();
+    if (height > room) {
+        Memo->setFixedHeight(kMemoLeastHeight);
+        if (NeededHeight() > room)
+            LabelDetails->hide();
+        height = std::max(room, NeededHeight());
+        Memo->setMinimumHeight(kMemoLeastHeight);
+        Memo->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    fittedFrame_ = frameGeometry().height() - geometry().height();
+    setFixedHeight(height);
+    layout()->activate();
+}
+
+void TFormBugreport::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    // The window manager's frame arrives after the first fit.
+    if (frameGeometry().height() - geometry().height() != fittedFrame_)
+        FitHeight();
 }
 
 void TFormBugreport::SetSending(bool sending) {

@@ -18,8 +18,9 @@ namespace lanmo::feedback {
 // The problem-report dialog: free text and at most one picture, sent as an
 // HTML mail through the makers' account. A report that cannot be sent stays
 // in the dialog with its picture, so the user can try again or cancel. The
-// dialog is 524 pixels wide and at least 363 high; it grows so that the
-// chosen picture's row and the status lines are shown whole.
+// dialog is 524 pixels wide and 363 high or more: it grows so that the
+// chosen picture's row and the status lines are shown whole, but never past
+// the screen, where the report text gives way first.
 class TFormBugreport : public QDialog {
     Q_OBJECT
 
@@ -28,6 +29,8 @@ public:
     static constexpr int kClientHeight = 363;
     static constexpr int kButtonBarHeight = 36;
     static constexpr int kMemoHeight = kClientHeight - kButtonBarHeight;
+    // What the report text keeps on a screen too small for the design.
+    static constexpr int kMemoLeastHeight = 80;
 
     // Reads the mail account from the settings file.
     explicit TFormBugreport(QWidget* parent = nullptr);
@@ -62,19 +65,26 @@ signals:
     // After a send attempt has ended; empty error on success.
     void reportFinished(const QString& error);
 
+protected:
+    void moveEvent(QMoveEvent* event) override;
+
 private:
     enum class Tone { Progress, Error };
     void SendFinished(const std::optional<ReportFailure>& failure);
     void SetSending(bool sending);
     void SetPicture(const QString& path);
     void SetStatus(const QString& text, Tone tone, const QString& details = {});
-    // Grows or shrinks the height so that every shown line fits whole.
+    // Grows or shrinks the height so that every shown line fits whole, as
+    // far as the screen has room.
     void FitHeight();
+    int NeededHeight() const;
+    int RoomOnScreen() const;
 
     std::optional<ReportSettings> settings_;
     PictureChooser choosePicture_;
     QString pic_;
     bool sending_ = false;
+    int fittedFrame_ = 0; // the frame's height at the last fit
     // Shared with the sending worker: set when the dialog goes, so that the
     // transfer ends rather than hold the process at exit, where the global
     // pool waits for its tasks.

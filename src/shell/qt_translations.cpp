@@ -13,6 +13,20 @@ namespace {
 
 const QString kTranslatorName = QStringLiteral("QtOwnWords");
 
+// Qt 6 asks for the words of its file icon provider ("Folder", "Drive",
+// the file dialog's type column) under the provider's new class name; the
+// 6.4 catalogues still hold them under the file dialog's.
+class QtCatalogue : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        QString found = QTranslator::translate(context, source, disambiguation, n);
+        if (found.isEmpty() && qstrcmp(context, "QAbstractFileIconProvider") == 0)
+            found = QTranslator::translate("QFileDialog", source, disambiguation, n);
+        return found;
+    }
+};
+
 } // namespace
 
 QString InstallQtTranslations(QCoreApplication& app, const QStringList& uiLanguages,
@@ -21,7 +35,7 @@ QString InstallQtTranslations(QCoreApplication& app, const QStringList& uiLangua
         QCoreApplication::removeTranslator(earlier);
         delete earlier;
     }
-    auto translator = std::make_unique<QTranslator>();
+    auto translator = std::make_unique<QtCatalogue>();
     bool loaded = false;
     QLocale chosen(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::China);
     for (const QString& name : uiLanguages) {
@@ -41,7 +55,9 @@ QString InstallQtTranslations(QCoreApplication& app, const QStringList& uiLangua
         loaded = translator->load(QStringLiteral("qtbase_zh_CN"), folder);
     if (!loaded)
         return {};
-    // Dates and sizes in Qt's dialogs in the same language as their words.
+    // Dates and sizes in Qt's dialogs in the same language as their words,
+    // where they follow the default locale (the file dialog's list follows
+    // the system's: see the picture dialog).
     QLocale::setDefault(chosen);
     translator->setObjectName(kTranslatorName);
     translator->setParent(&app);
