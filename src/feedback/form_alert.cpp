@@ -37,9 +37,10 @@ QScreen* AlertScreen() {
 } // namespace
 
 TFormAlert::TFormAlert()
-    : QWidget(nullptr, panel::CurrentPanelWindowPolicy()->NoticeFlags(
-                           Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint)),
+    : QWidget(nullptr,
+              panel::CurrentPanelWindowPolicy()->NoticeFlags(
+                  Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                  Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)),
       Icon(new QLabel(this)), Label1(new QLabel(this)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -128,6 +129,9 @@ void TFormAlert::Place() {
     // The frame is the window manager's; only the client area is ours to set.
     QRect client = visible.marginsRemoved(margins);
     client.setHeight(std::max(1, client.height()));
+    // A size the user cannot change: managers that ignore the Motif hints
+    // (openbox) then offer no maximise button either.
+    setFixedSize(client.size());
     setGeometry(client);
 }
 

@@ -12,7 +12,9 @@ namespace lanmo::feedback {
 // A short notice that pops up at the taskbar without taking the focus,
 // grows into view while fading in, stays kStayMs after it is fully shown
 // (longer while the pointer rests on it), and frees itself when it closes.
-// Notices open at the same time stack instead of overlapping.
+// Notices open at the same time stack instead of overlapping. Its frame is a
+// tool window's: the caption and a close box, nothing to maximise or
+// minimise.
 class TFormAlert : public QWidget {
     Q_OBJECT
 

@@ -10,8 +10,41 @@
 #include "targets.h"
 #include "x_session.h"
 
+#include <X11/Xatom.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace lanmo::e2e {
 namespace {
+
+// A 32-bit property of a window as numbers; empty if it is not set.
+std::vector<long> Longs(Display* x, Window w, const char* property, Atom type) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(x, w, XInternAtom(x, property, False), 0, 64, False, type, &actual,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32)
+        values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data)
+        XFree(data);
+    return values;
+}
+
+std::vector<std::string> AtomNames(Display* x, Window w, const char* property) {
+    std::vector<std::string> names;
+    for (const long atom : Longs(x, w, property, XA_ATOM)) {
+        char* name = XGetAtomName(x, static_cast<Atom>(atom));
+        names.emplace_back(name ? name : "");
+        if (name)
+            XFree(name);
+    }
+    return names;
+}
 
 TEST(FeedbackOnX, AlertLeavesTheFocusWithTheTargetAndReportDialogShows) {
     XSession session;
@@ -37,6 +70,44 @@ TEST(FeedbackOnX, AlertLeavesTheFocusWithTheTargetAndReportDialogShows) {
         showcase.CloseStdin();
         EXPECT_TRUE(showcase.WaitExit(20s).has_value());
     }
+}
+
+// A notice is a small tool window: its caption and close box, nothing to
+// maximise, and to managers that read the Motif hints nothing to minimise
+// either (openbox offers minimise to every tool window whatever the hints).
+TEST(FeedbackOnX, ANoticeIsAToolWindowWithoutMaximise) {
+    XSession session;
+    ChildProcess showcase({LANMO_FEEDBACK_SHOWCASE, "single"}, session.Env(), true, true);
+    ASSERT_EQ(showcase.ReadLine(30s).value_or("none").rfind("shown", 0), 0u);
+    const Window notice = session.FindClient("feedback_showcase");
+    ASSERT_NE(notice, 0u);
+    std::vector<std::string> actions;
+    ASSERT_TRUE(WaitFor([&] {
+        actions = AtomNames(session.X(), notice, "_NET_WM_ALLOWED_ACTIONS");
+        return !actions.empty();
+    }));
+    const auto offered = [&](const std::string& action) {
+        return std::find(actions.begin(), actions.end(), action) != actions.end();
+    };
+    for (const char* refused : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                                "_NET_WM_ACTION_FULLSCREEN", "_NET_WM_ACTION_RESIZE"})
+        EXPECT_FALSE(offered(refused)) << refused;
+    EXPECT_TRUE(offered("_NET_WM_ACTION_CLOSE"));
+
+    const Atom motifType = XInternAtom(session.X(), "_MOTIF_WM_HINTS", False);
+    const std::vector<long> motif = Longs(session.X(), notice, "_MOTIF_WM_HINTS", motifType);
+    ASSERT_GE(motif.size(), 3u);
+    constexpr long kFunctionsGiven = 1, kDecorationsGiven = 2;
+    constexpr long kFunctionMinimise = 8, kFunctionMaximise = 16;
+    constexpr long kDecorMinimise = 32, kDecorMaximise = 64;
+    ASSERT_TRUE(motif[0] & kFunctionsGiven) << "without the flag every function is allowed";
+    EXPECT_EQ(motif[1] & (kFunctionMinimise | kFunctionMaximise), 0);
+    if (motif[0] & kDecorationsGiven) {
+        EXPECT_EQ(motif[2] & (kDecorMinimise | kDecorMaximise), 0);
+    }
+    session.Screenshot("feedback-notice-frame");
+    showcase.CloseStdin();
+    EXPECT_TRUE(showcase.WaitExit(20s).has_value());
 }
 
 TEST(FeedbackOnX, AlertStaysWhileThePointerRestsOnIt) {
