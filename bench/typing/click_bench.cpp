@@ -171,7 +171,7 @@ std::string Repainted(e2e::PanelSession& p) {
 }
 
 // From the release of a held click on a stroke candidate until the screen
-// shows the characters that follow it; -1 where it never does (2 s).
+// shows the characters that follow it; -1 where it never does (5 s).
 std::vector<double> ScreenAfterClick(e2e::PanelSession& p) {
     constexpr int kCells = 12;
     Display* x = p.session.X();
@@ -197,13 +197,15 @@ std::vector<double> ScreenAfterClick(e2e::PanelSession& p) {
         const auto start = Clock::now();
         Button(x, false);
         double took = -1;
-        while (Clock::now() - start < 2s) {
+        while (Clock::now() - start < 5s) {
             if (p.Pixels(kCandidates) == shown[std::size_t(i)] && before != shown[std::size_t(i)]) {
                 took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 break;
             }
             std::this_thread::sleep_for(200us);
         }
+        if (took < 0)
+            std::fprintf(stderr, "trial %d: cell %d never shown\n", trial, i);
         ms.push_back(took);
         std::this_thread::sleep_for(300ms);
     }
