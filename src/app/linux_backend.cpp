@@ -16,9 +16,24 @@
 namespace lanmo::app {
 
 namespace {
+
 constexpr const char* kNoDisplay =
     "lanmo: the X display cannot be opened or lacks the XTEST extension\n";
+
+QString NotTypedMessage(platform::x11::NotTyped why) {
+    switch (why) {
+    case platform::x11::NotTyped::NoFreeKeycode:
+        return QStringLiteral("键盘映射中已没有空闲的键码，键盘布局之外的字符（如汉字、中文标点）"
+                              "无法输入，这次也没有输入。其他程序释放键码或重新设置键盘布局"
+                              "（如 setxkbmap）之后即可恢复。");
+    case platform::x11::NotTyped::JavaPasteFailed:
+        break;
+    }
+    return QStringLiteral("这段文字含有 Java 程序无法经按键接收的字符（基本多文种平面以外），"
+                          "经剪贴板输入也未成功，因此没有输入，以免输入错字。");
 }
+
+} // namespace
 
 std::optional<int> CheckDesktop() {
     // Qt aborts without a display; say so the program's way instead.
@@ -55,14 +70,12 @@ std::optional<Backend> OpenBackend() {
 
     Backend backend;
     platform::x11::X11WindowSystem* const x11 = route->x11;
-    // A text that could not be typed whole is dropped, never typed wrong;
-    // the user hears of it once.
+    // What could not be typed is left out, never typed wrong; the user hears
+    // of each reason once.
     if (x11) {
-        x11->SetNotDeliveredNotice([] {
-            feedback::ShowAlert(
-                QStringLiteral("这段文字含有 Java 程序无法经按键接收的字符（基本多文种平面以外），"
-                               "经剪贴板输入也未成功，因此没有输入，以免输入错字。"),
-                feedback::AlertKind::Warning, QString(), QString());
+        x11->SetNotTypedNotice([](platform::x11::NotTyped why) {
+            feedback::ShowAlert(NotTypedMessage(why), feedback::AlertKind::Warning, QString(),
+                                QString());
         });
         // A click into the program that had the last one costs no question
         // to the server about the focus.

@@ -218,8 +218,8 @@ void TIMEForm::HidePanelTopmost() {
 }
 
 void TIMEForm::SendTextToTarget(const QString& text) {
-    output_.SendTextToTarget(Utf16(text));
-    paintHold_->Hold();
+    if (output_.SendTextToTarget(Utf16(text)))
+        paintHold_->Hold(); // nothing typed: no target to give the machine to
 }
 
 void TIMEForm::PressKey(std::uint8_t virtualKey) {

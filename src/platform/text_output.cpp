@@ -23,13 +23,13 @@ WindowHandle TextOutput::FindTargetFocus() {
     return focus ? focus : window;
 }
 
-void TextOutput::SendTextToTarget(std::u16string_view text) {
+bool TextOutput::SendTextToTarget(std::u16string_view text) {
     const WindowHandle destination = FindTargetFocus();
     if (!destination)
-        return;
+        return false;
     for (const char16_t unit : text)
         windows_.PostMessageW(destination, kWmChar, static_cast<std::uintptr_t>(unit), 1);
-    windows_.DeliverPostedMessages();
+    return windows_.DeliverPostedMessages();
 }
 
 void TextOutput::SendKeyEvent(std::uint8_t virtualKey, std::uint32_t flags) {

@@ -21,8 +21,10 @@ public:
     WindowHandle FindTargetFocus();
 
     // One character message per UTF-16 code unit, in order (a character
-    // outside the BMP goes out as its two surrogates, high first).
-    void SendTextToTarget(std::u16string_view text);
+    // outside the BMP goes out as its two surrogates, high first). False when
+    // there was no destination or the window system knows that not all of
+    // the text went out.
+    bool SendTextToTarget(std::u16string_view text);
 
     // Characters that may be sent soon; nothing is sent.
     void PrepareText(std::u16string_view likely,

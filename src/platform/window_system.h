@@ -47,8 +47,9 @@ public:
 
     // Called once after the character messages of one text have been posted.
     // Windows delivers posts by itself; a backend that must inject the whole
-    // text at once (X11) does it here.
-    virtual void DeliverPostedMessages() {}
+    // text at once (X11) does it here. False when it knows that not all of
+    // the text went out.
+    virtual bool DeliverPostedMessages() { return true; }
 
     // How near prepared text is to being typed.
     enum class Foreseen {

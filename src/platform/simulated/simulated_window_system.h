@@ -64,7 +64,10 @@ public:
     void keybd_event(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
                      std::uintptr_t extraInfo) override;
     ThreadId GetCurrentThreadId() override { return currentThread_; }
-    void DeliverPostedMessages() override { ++deliveries_; }
+    bool DeliverPostedMessages() override {
+        ++deliveries_;
+        return true;
+    }
     void PrepareText(std::u16string_view likely, Foreseen foreseen) override {
         prepared_.emplace_back(likely);
         foreseen_.push_back(foreseen);

@@ -38,11 +38,10 @@ bool WaylandWindowSystem::PostMessageW(WindowHandle window, std::uint32_t messag
     return true;
 }
 
-void WaylandWindowSystem::DeliverPostedMessages() {
+bool WaylandWindowSystem::DeliverPostedMessages() {
     const std::u32string text = JoinSurrogates(pending_);
     pending_.clear();
-    if (!text.empty())
-        typist_->Type(text);
+    return text.empty() || typist_->Type(text);
 }
 
 // Every candidate on show is bound ahead already: the virtual keyboard has a

@@ -44,7 +44,7 @@ public:
     void keybd_event(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
                      std::uintptr_t extraInfo) override;
     ThreadId GetCurrentThreadId() override { return kOwnThread; }
-    void DeliverPostedMessages() override;
+    bool DeliverPostedMessages() override;
     void PrepareText(std::u16string_view likely, Foreseen foreseen) override;
 
 private:

@@ -11,29 +11,23 @@
 
 namespace lanmo::platform::x11 {
 
-KeyboardTyper::KeyboardTyper(Display* display, std::size_t maxSpareKeycodes) : display_(display) {
+KeyboardTyper::KeyboardTyper(Display* display, std::size_t maxSpareKeycodes)
+    : display_(display), maxSpares_(maxSpareKeycodes), record_(display) {
     XDisplayKeycodes(display_, &minKeycode_, &maxKeycode_);
+    // What a killed typer left bound is free again before the spares are
+    // chosen (and before notices are selected: that change is no news).
+    record_.RecoverFromDeadOwners();
     int opcode = 0, eventBase = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
     if (XkbQueryExtension(display_, &opcode, &eventBase, &errorBase, &major, &minor) &&
         XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbMapNotify, XkbKeySymsMask,
                               XkbKeySymsMask))
         xkbEventType_ = eventBase;
-    ReadKeymap();
-    // Highest keycodes first: far from the keys a keyboard really has.
-    for (int code = maxKeycode_; code >= minKeycode_ && spares_.size() < maxSpareKeycodes; --code) {
-        const auto first = keymap_.begin() + (code - minKeycode_) * keysymsPerKeycode_;
-        if (std::all_of(first, first + keysymsPerKeycode_, [](KeySym s) { return s == NoSymbol; }))
-            spares_.push_back({static_cast<KeyCode>(code), NoSymbol, Clock::time_point{}});
-    }
-    for (const Spare& spare : spares_)
-        spareCodes_.push_back(spare.code);
-    ReadKeymap(); // now that the spares are known, index the layout without them
-    SwitchRepeatOff();
+    ReadKeymap(true);
 }
 
 KeyboardTyper::~KeyboardTyper() {
     RestoreSpareKeycodes();
-    SwitchRepeatBackOn();
+    SwitchRepeatBackOn(repeatOff_); // record_ then takes our entries away
 }
 
 void KeyboardTyper::SwitchRepeatOff() {
@@ -42,18 +36,20 @@ void KeyboardTyper::SwitchRepeatOff() {
     XGetKeyboardControl(display_, &state);
     for (const KeyCode code : spareCodes_) {
         if (((state.auto_repeats[code / 8] >> (code % 8)) & 1) == 0)
-            continue; // someone wants it so: leave it so on exit too
+            continue; // someone wants it so (or we did): leave it so on exit too
         XKeyboardControl control{};
         control.key = code;
         control.auto_repeat_mode = AutoRepeatModeOff;
         XChangeKeyboardControl(display_, KBKey | KBAutoRepeatMode, &control);
-        repeatOff_.push_back(code);
+        // A new layout may have switched it on again: it is in the list still.
+        if (std::find(repeatOff_.begin(), repeatOff_.end(), code) == repeatOff_.end())
+            repeatOff_.push_back(code);
     }
 }
 
-void KeyboardTyper::SwitchRepeatBackOn() {
+void KeyboardTyper::SwitchRepeatBackOn(const std::vector<KeyCode>& codes) {
     ErrorTrap trap(display_);
-    for (const KeyCode code : repeatOff_) {
+    for (const KeyCode code : codes) {
         XKeyboardControl control{};
         control.key = code;
         control.auto_repeat_mode = AutoRepeatModeOn;
@@ -61,7 +57,66 @@ void KeyboardTyper::SwitchRepeatBackOn() {
     }
 }
 
-void KeyboardTyper::ReadKeymap() {
+KeySym KeyboardTyper::KeysymOn(int code) const {
+    const auto first = keymap_.begin() + std::ptrdiff_t(code - minKeycode_) * keysymsPerKeycode_;
+    KeySym found = NoSymbol;
+    for (auto keysym = first; keysym != first + keysymsPerKeycode_; ++keysym) {
+        if (*keysym == NoSymbol || *keysym == found)
+            continue;
+        if (found != NoSymbol)
+            return kMixed;
+        found = *keysym;
+    }
+    return found;
+}
+
+bool KeyboardTyper::ChooseSpares() {
+    std::vector<KeyCode> taken;
+    std::erase_if(spares_, [&](Spare& spare) {
+        const KeySym now = KeysymOn(spare.code);
+        if (now == NoSymbol) {
+            spare.bound = NoSymbol; // a layout switch may have cleared it
+            return false;
+        }
+        if (now == spare.bound)
+            return false;
+        taken.push_back(spare.code);
+        return true;
+    });
+    bool added = false;
+    // Highest keycodes first: far from the keys a keyboard really has.
+    for (int code = maxKeycode_; code >= minKeycode_ && spares_.size() < maxSpares_; --code) {
+        if (KeysymOn(code) != NoSymbol ||
+            std::any_of(spares_.begin(), spares_.end(),
+                        [code](const Spare& s) { return s.code == code; }))
+            continue;
+        spares_.push_back({static_cast<KeyCode>(code), NoSymbol, Clock::time_point{}});
+        added = true;
+    }
+    // Taken keycodes are the new holder's: their auto-repeat is as it was.
+    std::vector<KeyCode> repeatBack;
+    for (const KeyCode code : taken)
+        if (std::erase(repeatOff_, code) > 0)
+            repeatBack.push_back(code);
+    SwitchRepeatBackOn(repeatBack);
+    spareCodes_.clear();
+    for (const Spare& spare : spares_)
+        spareCodes_.push_back(spare.code);
+    return added || !taken.empty();
+}
+
+void KeyboardTyper::WriteRecord() {
+    std::vector<KeymapRecord::Entry> entries;
+    for (const Spare& spare : spares_) {
+        const bool repeatOff =
+            std::find(repeatOff_.begin(), repeatOff_.end(), spare.code) != repeatOff_.end();
+        if (spare.bound != NoSymbol || repeatOff)
+            entries.push_back({spare.code, spare.bound, repeatOff});
+    }
+    record_.Write(std::move(entries));
+}
+
+void KeyboardTyper::ReadKeymap(bool othersChanged) {
     const int count = maxKeycode_ - minKeycode_ + 1;
     int perKeycode = 0;
     KeySym* map =
@@ -71,6 +126,12 @@ void KeyboardTyper::ReadKeymap() {
     keymap_.assign(map, map + static_cast<std::ptrdiff_t>(count) * perKeycode);
     XFree(map);
 
+    // Believe the server: a layout switch may have cleared our keycodes or
+    // given them keys, and another program may borrow a free one for a while.
+    if (ChooseSpares() || othersChanged)
+        SwitchRepeatOff(); // a new layout switches auto-repeat back on
+    WriteRecord();
+
     layout_.clear();
     for (int code = minKeycode_; code <= maxKeycode_; ++code) {
         const KeySym unshifted = keymap_[(code - minKeycode_) * keysymsPerKeycode_];
@@ -78,14 +139,6 @@ void KeyboardTyper::ReadKeymap() {
             std::find(spareCodes_.begin(), spareCodes_.end(), code) != spareCodes_.end();
         if (unshifted != NoSymbol && !spare)
             layout_.try_emplace(unshifted, static_cast<KeyCode>(code));
-    }
-    // Believe the server: a layout switch may have cleared our keycodes, and
-    // another program may borrow a free one for a while.
-    for (Spare& spare : spares_) {
-        const KeySym now = keymap_[(spare.code - minKeycode_) * keysymsPerKeycode_];
-        spare.foreign = now != NoSymbol && now != spare.bound;
-        if (now == NoSymbol || spare.foreign)
-            spare.bound = NoSymbol;
     }
 }
 
@@ -109,7 +162,7 @@ bool KeyboardTyper::OthersChangedKeymap(int ownLow, int ownHigh) {
 void KeyboardTyper::RefreshKeymap() {
     keymapStale_ |= OthersChangedKeymap();
     if (keymapStale_ || xkbEventType_ < 0)
-        ReadKeymap();
+        ReadKeymap(keymapStale_);
 }
 
 KeyCode KeyboardTyper::LayoutKeycode(KeySym keysym) const {
@@ -131,8 +184,7 @@ KeyCode KeyboardTyper::BoundKeycode(KeySym keysym, Clock::time_point now) {
 KeyboardTyper::Spare* KeyboardTyper::LeastRecentlyUsedIdle(Clock::time_point now) {
     Spare* best = nullptr;
     for (Spare& spare : spares_)
-        if (!spare.foreign && now - spare.lastUsed >= kRebindIdle &&
-            (!best || spare.lastUsed < best->lastUsed))
+        if (now - spare.lastUsed >= kRebindIdle && (!best || spare.lastUsed < best->lastUsed))
             best = &spare;
     return best;
 }
@@ -140,7 +192,7 @@ KeyboardTyper::Spare* KeyboardTyper::LeastRecentlyUsedIdle(Clock::time_point now
 bool KeyboardTyper::WaitForIdleSpare() {
     const Spare* oldest = nullptr;
     for (const Spare& spare : spares_)
-        if (!spare.foreign && (!oldest || spare.lastUsed < oldest->lastUsed))
+        if (!oldest || spare.lastUsed < oldest->lastUsed)
             oldest = &spare;
     if (!oldest)
         return false;
@@ -168,8 +220,10 @@ void KeyboardTyper::Type(std::u32string_view text) {
                 if (WaitForIdleSpare())
                     spare = LeastRecentlyUsedIdle(Clock::now());
             }
-            if (!spare)
-                continue; // no spare keycode on this server at all
+            if (!spare) {
+                ++notTyped_; // no spare keycode on this server at all
+                continue;
+            }
             spare->bound = keysym;
             spare->lastUsed = Clock::now(); // reserved for this text
             bindings.push_back(spare);
@@ -182,12 +236,12 @@ void KeyboardTyper::Type(std::u32string_view text) {
 
 void KeyboardTyper::BindAhead(std::u32string_view likely, std::size_t keepIdle) {
     ErrorTrap trap(display_);
-    OthersChangedKeymap(); // what they tell is in the map read now
-    ReadKeymap();          // no reply came just before: ask
+    // No reply came just before: ask. What the notices tell is in this map.
+    ReadKeymap(OthersChangedKeymap());
     const auto now = Clock::now();
     std::size_t idle = 0;
     for (const Spare& spare : spares_)
-        idle += !spare.foreign && now - spare.lastUsed >= kRebindIdle;
+        idle += now - spare.lastUsed >= kRebindIdle;
     std::vector<Spare*> bindings;
     for (const char32_t codePoint : likely) {
         if (idle <= keepIdle)
@@ -225,6 +279,7 @@ void KeyboardTyper::Bind(std::vector<Spare*>& bindings) {
         low = std::min<int>(low, spare->code);
         high = std::max<int>(high, spare->code);
     }
+    WriteRecord(); // before the map: a crash in between leaves nothing unrecorded
     // Keycodes in between keep what the server told us a moment ago.
     XChangeKeyboardMapping(display_, low, keysymsPerKeycode_,
                            &keymap_[std::size_t(low - minKeycode_) * keysymsPerKeycode_],
@@ -284,14 +339,17 @@ void KeyboardTyper::RestoreSpareKeycodes() {
         return;
     std::this_thread::sleep_until(lastUse + kRebindIdle); // let the target read the last keys
     ErrorTrap trap(display_);
+    XSync(display_, False); // the notices of changes until now are in
+    RefreshKeymap();        // a keycode someone else has rebound stays theirs
     std::vector<KeySym> none(static_cast<std::size_t>(keysymsPerKeycode_), NoSymbol);
     for (Spare& spare : spares_) {
-        if (spare.bound == NoSymbol || spare.foreign)
+        if (spare.bound == NoSymbol)
             continue;
         XChangeKeyboardMapping(display_, spare.code, keysymsPerKeycode_, none.data(), 1);
         spare.bound = NoSymbol;
     }
     XSync(display_, False);
+    WriteRecord(); // after the map: a crash in between leaves an entry too many, never too few
 }
 
 } // namespace lanmo::platform::x11

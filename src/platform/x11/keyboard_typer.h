@@ -5,21 +5,25 @@
 //
 // A character whose keysym is on a key of the current layout (unshifted) is
 // typed with that key. Any other character needs a key that carries its
-// keysym: keycodes without any keysym at start ("spare" keycodes) are bound
-// to it and left bound, so a later use costs nothing. Binding and restoring a
+// keysym: keycodes without any keysym ("spare" keycodes) are bound to it and
+// left bound, so a later use costs nothing. Binding and restoring a
 // keycode around every press races the target's keymap reload and loses or
 // swaps characters, so: all bindings of one text are made first, then one
 // XSync, then the press/release pairs; a bound keycode is only rebound (least
 // recently used first) once it has been idle for kRebindIdle; nothing is
 // unbound while typing; the spare keycodes are restored when the typer goes
-// away (and on SIGTERM, see SigtermKeymapRestore).
+// away (and on SIGTERM, see SigtermKeymapRestore). What is bound is also
+// recorded on the root window (KeymapRecord): a typer that starts undoes
+// what a killed one left bound, before it looks for spare keycodes.
 //
 // Our own copy of the keyboard map is kept (Xlib's cached lookup,
 // XKeysymToKeycode, lags our own changes) and read again when the server
 // tells of a change that was not ours (XKB's map notice, selected for that):
 // a layout switch, xdotool. A notice is as fresh as the last reply from the
 // server, so Type and PressLayoutKey are called right after one (the window
-// questions of the send).
+// questions of the send). The spare keycodes are chosen again from every map
+// read: one that another program has given a keysym is let go, and keycodes
+// a new layout left free are taken up.
 //
 // Some programs (Chromium and everything built on it) read a key press with
 // the key's old meaning for a few milliseconds after it was rebound: a
@@ -31,6 +35,8 @@
 // The spare keycodes do not auto-repeat while the typer lives: a server
 // stalled between our press and its release (a loaded machine) would
 // otherwise repeat the character until the release came.
+
+#include "platform/x11/keymap_record.h"
 
 #include <X11/Xlib.h>
 
@@ -60,8 +66,12 @@ public:
     KeyboardTyper(const KeyboardTyper&) = delete;
     KeyboardTyper& operator=(const KeyboardTyper&) = delete;
 
-    // Code points; characters without a keysym (most controls) are skipped.
+    // Code points; characters without a keysym (most controls) are skipped,
+    // and so are those for which no keycode can be had (see NotTyped).
     void Type(std::u32string_view text);
+    // Characters so far that Type could not type: no key of the layout
+    // carries them and no spare keycode is left to bind them to.
+    std::size_t NotTyped() const { return notTyped_; }
     // Binds idle spare keycodes to characters that may be typed soon, in
     // order, leaving keepIdle idle ones; presses nothing.
     void BindAhead(std::u32string_view likely, std::size_t keepIdle);
@@ -69,8 +79,9 @@ public:
     bool PressLayoutKey(KeySym keysym, bool press);
     KeyCode LayoutKeycode(KeySym keysym) const;
 
+    // The keycodes ours to bind now; they change with the keyboard map.
     const std::vector<KeyCode>& SpareKeycodes() const { return spareCodes_; }
-    // Spare keycodes whose auto-repeat was on and is off until the typer goes.
+    // Spare keycodes whose auto-repeat was on and is off while they are ours.
     const std::vector<KeyCode>& RepeatSwitchedOff() const { return repeatOff_; }
     int KeysymsPerKeycode() const { return keysymsPerKeycode_; }
     // Puts every spare keycode back to no keysym (waits for the last use to
@@ -82,11 +93,21 @@ private:
         KeyCode code;
         KeySym bound; // our keysym on it, or NoSymbol
         Clock::time_point lastUsed;
-        bool foreign = false;        // another program bound it meanwhile (xdotool does)
         Clock::time_point boundAt{}; // when our keysym was put on it
     };
 
-    void ReadKeymap();
+    // Reads the keyboard map and chooses the spare keycodes by it;
+    // othersChanged: someone else changed the map since the last read.
+    void ReadKeymap(bool othersChanged);
+    // Lets go of spare keycodes another program has given keysyms (xdotool
+    // does for a moment, a layout switch for good) and takes up free ones.
+    // True if the set changed.
+    bool ChooseSpares();
+    // The keysym the keycode carries on every level that has one, NoSymbol
+    // for none, kMixed for several.
+    static constexpr KeySym kMixed = ~KeySym{0};
+    KeySym KeysymOn(int code) const;
+    void WriteRecord();
     // Reads the keyboard map again if another program changed it since.
     void RefreshKeymap();
     // Takes the server's notices of keymap changes; true if any was not ours
@@ -98,10 +119,13 @@ private:
     void Bind(std::vector<Spare*>& bindings);
     void Send(std::vector<Spare*>& bindings, const std::vector<KeyCode>& presses);
     void WaitUntilSettled(KeyCode code);
+    // Switches auto-repeat off on the spare keycodes that have it on.
     void SwitchRepeatOff();
-    void SwitchRepeatBackOn();
+    void SwitchRepeatBackOn(const std::vector<KeyCode>& codes);
 
     Display* display_;
+    std::size_t maxSpares_;
+    KeymapRecord record_;
     int minKeycode_ = 0;
     int maxKeycode_ = 0;
     int keysymsPerKeycode_ = 0;
@@ -112,6 +136,7 @@ private:
     std::vector<KeyCode> repeatOff_;
     int xkbEventType_ = -1; // -1: no XKB, the map is read before every text
     bool keymapStale_ = false;
+    std::size_t notTyped_ = 0;
 };
 
 } // namespace lanmo::platform::x11

@@ -1,6 +1,7 @@
 #include "platform/x11/sigterm_keymap_restore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -13,15 +14,19 @@ namespace lanmo::platform::x11 {
 
 namespace {
 
-// Read by the signal handler only; set before it is installed.
+// Read by the signal handler only; set before it is installed. The requests
+// change with the spare keycodes: the handler takes whichever set is current
+// when it runs, and every set lives until the handler is removed.
 int restoreFd = -1;
-const unsigned char* restoreBytes = nullptr;
-std::size_t restoreLength = 0;
+std::atomic<const std::vector<unsigned char>*> restoreRequests{nullptr};
 std::size_t restoreSkip = 0; // bytes left of an event Drain read only in part
 struct sigaction previousAction {};
 
 void OnSigterm(int signal, siginfo_t* info, void* context) {
     const int savedErrno = errno;
+    const std::vector<unsigned char>* requests = restoreRequests.exchange(nullptr); // once
+    const unsigned char* restoreBytes = requests ? requests->data() : nullptr;
+    const std::size_t restoreLength = requests ? requests->size() : 0;
     std::size_t done = 0;
     while (done < restoreLength) {
         const ssize_t written = ::write(restoreFd, restoreBytes + done, restoreLength - done);
@@ -34,7 +39,7 @@ void OnSigterm(int signal, siginfo_t* info, void* context) {
     // Wait for the reply to the trailing GetInputFocus: the server has then
     // applied the requests. Leaving earlier (with its events unread) would
     // reset the connection and could lose them.
-    if (done == restoreLength) {
+    if (requests && done == restoreLength) {
         unsigned char reply[32];
         std::size_t have = 0;
         std::size_t skip = restoreSkip;
@@ -59,7 +64,6 @@ void OnSigterm(int signal, siginfo_t* info, void* context) {
             have = 0;
         }
     }
-    restoreLength = 0; // once is enough
     errno = savedErrno;
 
     if (previousAction.sa_flags & SA_SIGINFO) {
@@ -119,24 +123,37 @@ SigtermKeymapRestore::SigtermKeymapRestore(const std::string& displayName,
                                            const std::vector<KeyCode>& keycodes,
                                            int keysymsPerKeycode,
                                            const std::vector<KeyCode>& repeating) {
-    if (restoreFd >= 0 || keycodes.empty() || keysymsPerKeycode <= 0)
+    if (restoreFd >= 0 || keysymsPerKeycode <= 0)
         return;
     display_ = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (!display_)
         return;
     XSync(display_, False); // nothing of Xlib's may be left to send
-    requests_ = EncodeRestore(keycodes, keysymsPerKeycode, repeating);
-    restoreBytes = requests_.data();
-    restoreLength = requests_.size();
     restoreFd = ConnectionNumber(display_);
+    Update(keycodes, keysymsPerKeycode, repeating);
 
     struct sigaction action {};
     action.sa_sigaction = OnSigterm;
     action.sa_flags = SA_SIGINFO | SA_RESTART;
     sigemptyset(&action.sa_mask);
     installed_ = ::sigaction(SIGTERM, &action, &previousAction) == 0;
-    if (!installed_)
+    if (!installed_) {
         restoreFd = -1;
+        restoreRequests = nullptr;
+    }
+}
+
+void SigtermKeymapRestore::Update(const std::vector<KeyCode>& keycodes, int keysymsPerKeycode,
+                                  const std::vector<KeyCode>& repeating) {
+    if (!display_ || (!requests_.empty() && keycodes == keycodes_ && repeating == repeating_ &&
+                      keysymsPerKeycode == keysymsPerKeycode_))
+        return;
+    keycodes_ = keycodes;
+    repeating_ = repeating;
+    keysymsPerKeycode_ = keysymsPerKeycode;
+    requests_.push_back(std::make_unique<const std::vector<unsigned char>>(
+        EncodeRestore(keycodes, keysymsPerKeycode, repeating)));
+    restoreRequests = requests_.back().get();
 }
 
 void SigtermKeymapRestore::Drain() {
@@ -158,8 +175,7 @@ SigtermKeymapRestore::~SigtermKeymapRestore() {
     if (installed_) {
         ::sigaction(SIGTERM, &previousAction, nullptr);
         restoreFd = -1;
-        restoreLength = 0;
-        restoreBytes = nullptr;
+        restoreRequests = nullptr;
     }
     if (display_)
         XCloseDisplay(display_);

@@ -12,6 +12,7 @@
 
 #include <X11/Xlib.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,20 @@ public:
     SigtermKeymapRestore& operator=(const SigtermKeymapRestore&) = delete;
 
     bool Installed() const { return installed_; }
+    // The spare keycodes changed (the keyboard map did): restore these.
+    void Update(const std::vector<KeyCode>& keycodes, int keysymsPerKeycode,
+                const std::vector<KeyCode>& repeating);
     // Reads away the events the server sends to every client (one per
     // keymap change), so that they do not pile up on the idle connection.
     void Drain();
 
 private:
     Display* display_ = nullptr;
-    std::vector<unsigned char> requests_;
+    // Every set of requests encoded: the handler may still read an old one.
+    std::vector<std::unique_ptr<const std::vector<unsigned char>>> requests_;
+    std::vector<KeyCode> keycodes_;
+    std::vector<KeyCode> repeating_;
+    int keysymsPerKeycode_ = 0;
     bool installed_ = false;
 };
 

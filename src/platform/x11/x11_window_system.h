@@ -19,6 +19,8 @@
 //   destination's client window and is not ours: XTEST keys go to the focus,
 //   and we never move the focus or use XSendEvent. A text whose destination
 //   no longer has the focus is dropped, as a post to a vanished window is.
+//   A character that no key of the layout carries and for which no spare
+//   keycode can be had is left out, and DeliverPostedMessages says so.
 // - keybd_event presses the layout key of the virtual key through XTEST, when
 //   the focus is a real window that is not ours.
 
@@ -37,6 +39,16 @@ namespace lanmo::platform::x11 {
 
 class FocusWatch;
 
+// Why a text did not reach its destination whole.
+enum class NotTyped {
+    // Characters no key of the layout carries, with no keycode free to bind
+    // them to: every keycode has a keysym.
+    NoFreeKeycode,
+    // A Java window gets characters outside the BMP through the clipboard;
+    // that failed, and the rest of the text was dropped, not typed wrong.
+    JavaPasteFailed,
+};
+
 struct X11Options {
     std::string displayName; // empty: $DISPLAY
     // Tests force rebinds by allowing only a few.
@@ -53,12 +65,10 @@ public:
 
     // The panel's top-level X windows (their descendants count as ours too).
     virtual void SetOwnWindows(std::vector<unsigned long> windows) = 0;
-    // The keycodes that carried no keysym at start and are ours to bind.
+    // The keycodes that carry no keysym but ours and are ours to bind now.
     virtual std::vector<unsigned char> SpareKeycodes() const = 0;
-    // Called, once, when a text could not be delivered whole: a Java window
-    // gets characters outside the BMP through the clipboard, and when that
-    // fails the rest of the text is dropped rather than typed wrong.
-    virtual void SetNotDeliveredNotice(std::function<void()> notice) = 0;
+    // Called when a text could not be delivered whole, once for each reason.
+    virtual void SetNotTypedNotice(std::function<void(NotTyped)> notice) = 0;
     // While the watch tells that nothing moved the focus since the last
     // send, the next send takes the focus from that send instead of asking.
     virtual void SetFocusWatch(std::unique_ptr<FocusWatch> watch) = 0;

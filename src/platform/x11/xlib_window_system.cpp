@@ -42,8 +42,21 @@ void XlibWindowSystem::SetOwnWindows(std::vector<unsigned long> windows) {
     ownWindows_ = std::move(windows);
 }
 
-void XlibWindowSystem::SetNotDeliveredNotice(std::function<void()> notice) {
-    notDelivered_ = std::move(notice);
+void XlibWindowSystem::SetNotTypedNotice(std::function<void(NotTyped)> notice) {
+    notTyped_ = std::move(notice);
+}
+
+void XlibWindowSystem::Tell(NotTyped why) {
+    if (notTyped_ && told_.insert(why).second)
+        notTyped_(why);
+}
+
+void XlibWindowSystem::KeepSigtermRestoreCurrent() {
+    if (!sigtermRestore_)
+        return;
+    sigtermRestore_->Update(typer_->SpareKeycodes(), typer_->KeysymsPerKeycode(),
+                            typer_->RepeatSwitchedOff());
+    sigtermRestore_->Drain();
 }
 
 void XlibWindowSystem::SetFocusWatch(std::unique_ptr<FocusWatch> watch) {
@@ -137,35 +150,42 @@ bool XlibWindowSystem::PostMessageW(WindowHandle window, std::uint32_t message,
     return true;
 }
 
-void XlibWindowSystem::DeliverPostedMessages() {
+bool XlibWindowSystem::DeliverPostedMessages() {
     const std::u32string text = JoinSurrogates(pendingText_);
     const Window destination = static_cast<Window>(pendingWindow_);
     pendingText_.clear();
     pendingWindow_ = 0;
-    if (text.empty() || !destination)
-        return;
-    const Window focus = ForeignFocus();
+    if (text.empty())
+        return true;
+    const Window focus = destination ? ForeignFocus() : 0;
     if (!focus)
-        return;
+        return false;
     const Window focusClient = Classify(focus).client;
     const bool inDestination = focusClient && focusClient == Classify(destination).client;
+    const std::size_t notTypedBefore = typer_->NotTyped();
+    bool whole = inDestination;
     if (inDestination && javaTypist_->Wants(focus, focusClient, text)) {
-        if (!javaTypist_->Type(text, focus, focusClient) && notDelivered_)
-            std::exchange(notDelivered_, nullptr)(); // once
+        if (!javaTypist_->Type(text, focus, focusClient)) {
+            whole = false;
+            Tell(NotTyped::JavaPasteFailed);
+        }
     } else if (inDestination) {
         typer_->Type(text);
     }
+    if (typer_->NotTyped() != notTypedBefore) {
+        whole = false;
+        Tell(NotTyped::NoFreeKeycode);
+    }
     WatchSnapshot();
-    if (sigtermRestore_)
-        sigtermRestore_->Drain();
+    KeepSigtermRestoreCurrent();
+    return whole;
 }
 
 void XlibWindowSystem::PrepareText(std::u16string_view likely, Foreseen foreseen) {
     typer_->BindAhead(JoinSurrogates(likely), foreseen == Foreseen::PointedAt
                                                   ? KeyboardTyper::kKeptForPointedAt
                                                   : KeyboardTyper::kKeptForUnforeseen);
-    if (sigtermRestore_)
-        sigtermRestore_->Drain();
+    KeepSigtermRestoreCurrent();
 }
 
 Window XlibWindowSystem::ForeignFocus() {
@@ -191,6 +211,7 @@ void XlibWindowSystem::keybd_event(std::uint8_t virtualKey, std::uint8_t, std::u
         if (ForeignFocus() && typer_->PressLayoutKey(keysym, true))
             pressedKeys_.insert(virtualKey);
         WatchSnapshot();
+        KeepSigtermRestoreCurrent();
     } else if (pressedKeys_.erase(virtualKey) > 0) {
         typer_->PressLayoutKey(keysym, false); // never leave a key down
     }

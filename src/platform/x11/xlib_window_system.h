@@ -28,7 +28,7 @@ public:
 
     void SetOwnWindows(std::vector<unsigned long> windows) override;
     std::vector<unsigned char> SpareKeycodes() const override;
-    void SetNotDeliveredNotice(std::function<void()> notice) override;
+    void SetNotTypedNotice(std::function<void(NotTyped)> notice) override;
     void SetFocusWatch(std::unique_ptr<FocusWatch> watch) override;
 
     WindowHandle GetForegroundWindow() override;
@@ -41,7 +41,7 @@ public:
     void keybd_event(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
                      std::uintptr_t extraInfo) override;
     ThreadId GetCurrentThreadId() override { return kOwnThread; }
-    void DeliverPostedMessages() override;
+    bool DeliverPostedMessages() override;
     void PrepareText(std::u16string_view likely, Foreseen foreseen) override;
 
 private:
@@ -62,13 +62,19 @@ private:
     bool SnapshotWatched() const;
     // After the keys are out: the watch's own round trip is off their way.
     void WatchSnapshot();
+    // The user hears of each reason once.
+    void Tell(NotTyped why);
+    // After the typer has read the keyboard map: the SIGTERM handler restores
+    // the spare keycodes of now.
+    void KeepSigtermRestoreCurrent();
 
     DisplayPtr display_;
     Atoms atoms_;
     std::unique_ptr<KeyboardTyper> typer_;
     std::unique_ptr<SigtermKeymapRestore> sigtermRestore_;
     std::unique_ptr<JavaTypist> javaTypist_;
-    std::function<void()> notDelivered_;
+    std::function<void(NotTyped)> notTyped_;
+    std::set<NotTyped> told_;
     std::vector<unsigned long> ownWindows_;
     ThreadId attachedTo_ = 0;
     WindowHandle pendingWindow_ = 0;

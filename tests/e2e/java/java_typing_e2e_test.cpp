@@ -81,7 +81,9 @@ struct Typing {
         windows = X11WindowSystem::Open(options);
         if (!windows)
             throw std::runtime_error("X11 backend did not open");
-        windows->SetNotDeliveredNotice([this] { ++notices; });
+        windows->SetNotTypedNotice([this](platform::x11::NotTyped why) {
+            notices += why == platform::x11::NotTyped::JavaPasteFailed;
+        });
         output = std::make_unique<TextOutput>(*windows, windows->GetCurrentThreadId());
     }
 
