@@ -18,9 +18,12 @@ KeyboardTyper::KeyboardTyper(Display* display, std::size_t maxSpareKeycodes)
     // chosen (and before notices are selected: that change is no news).
     record_.RecoverFromDeadOwners();
     int opcode = 0, eventBase = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    // A new keyboard map as a whole (setxkbmap) comes as a new keyboard.
     if (XkbQueryExtension(display_, &opcode, &eventBase, &errorBase, &major, &minor) &&
         XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbMapNotify, XkbKeySymsMask,
-                              XkbKeySymsMask))
+                              XkbKeySymsMask) &&
+        XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbNewKeyboardNotify, XkbNKN_KeycodesMask,
+                              XkbNKN_KeycodesMask))
         xkbEventType_ = eventBase;
     ReadKeymap(true);
 }
@@ -30,19 +33,20 @@ KeyboardTyper::~KeyboardTyper() {
     SwitchRepeatBackOn(repeatOff_); // record_ then takes our entries away
 }
 
-void KeyboardTyper::SwitchRepeatOff() {
+void KeyboardTyper::SwitchRepeatOff(bool again) {
     ErrorTrap trap(display_);
     XKeyboardState state{};
     XGetKeyboardControl(display_, &state);
     for (const KeyCode code : spareCodes_) {
-        if (((state.auto_repeats[code / 8] >> (code % 8)) & 1) == 0)
+        const bool repeats = (state.auto_repeats[code / 8] >> (code % 8)) & 1;
+        if (!repeats && !again)
             continue; // someone wants it so (or we did): leave it so on exit too
         XKeyboardControl control{};
         control.key = code;
         control.auto_repeat_mode = AutoRepeatModeOff;
         XChangeKeyboardControl(display_, KBKey | KBAutoRepeatMode, &control);
         // A new layout may have switched it on again: it is in the list still.
-        if (std::find(repeatOff_.begin(), repeatOff_.end(), code) == repeatOff_.end())
+        if (repeats && std::find(repeatOff_.begin(), repeatOff_.end(), code) == repeatOff_.end())
             repeatOff_.push_back(code);
     }
 }
@@ -128,8 +132,10 @@ void KeyboardTyper::ReadKeymap(bool othersChanged) {
 
     // Believe the server: a layout switch may have cleared our keycodes or
     // given them keys, and another program may borrow a free one for a while.
+    // A new layout switches auto-repeat back on for the keys it changes, and
+    // for others at their next change unless told again.
     if (ChooseSpares() || othersChanged)
-        SwitchRepeatOff(); // a new layout switches auto-repeat back on
+        SwitchRepeatOff(othersChanged);
     WriteRecord();
 
     layout_.clear();
@@ -147,6 +153,8 @@ bool KeyboardTyper::OthersChangedKeymap(int ownLow, int ownHigh) {
     XEvent event;
     while (xkbEventType_ >= 0 && XCheckTypedEvent(display_, xkbEventType_, &event)) {
         const auto& notice = reinterpret_cast<const XkbEvent&>(event);
+        if (notice.any.xkb_type == XkbNewKeyboardNotify)
+            others = true;
         if (notice.any.xkb_type != XkbMapNotify)
             continue;
         const int first = notice.map.first_key_sym;

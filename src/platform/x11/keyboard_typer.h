@@ -119,8 +119,10 @@ private:
     void Bind(std::vector<Spare*>& bindings);
     void Send(std::vector<Spare*>& bindings, const std::vector<KeyCode>& presses);
     void WaitUntilSettled(KeyCode code);
-    // Switches auto-repeat off on the spare keycodes that have it on.
-    void SwitchRepeatOff();
+    // Switches auto-repeat off on the spare keycodes that have it on; again:
+    // on all of them, that a new keyboard map keeps it off at their next
+    // change.
+    void SwitchRepeatOff(bool again);
     void SwitchRepeatBackOn(const std::vector<KeyCode>& codes);
 
     Display* display_;

@@ -19,6 +19,11 @@ namespace {
 constexpr std::size_t kEntryItems = 5;
 constexpr long kRepeatOff = 1;
 
+// Xlib hands format 32 out as longs, sign-extended.
+unsigned long Card32(unsigned long value) {
+    return value & 0xFFFFFFFFul;
+}
+
 class ServerGrab {
 public:
     explicit ServerGrab(Display* display) : display_(display) { XGrabServer(display_); }
@@ -79,9 +84,9 @@ std::vector<KeymapRecord::Owned> KeymapRecord::Read() {
         data && type == XA_CARDINAL && format == 32) {
         const auto* values = reinterpret_cast<const unsigned long*>(data);
         for (std::size_t i = 0; i + kEntryItems <= items; i += kEntryItems) {
-            Owned owned{values[i], values[i + 1], {}};
+            Owned owned{Card32(values[i]), Card32(values[i + 1]), {}};
             owned.entry.code = static_cast<KeyCode>(values[i + 2]);
-            owned.entry.keysym = values[i + 3];
+            owned.entry.keysym = Card32(values[i + 3]);
             owned.entry.repeatOff = (values[i + 4] & kRepeatOff) != 0;
             all.push_back(owned);
         }
@@ -111,8 +116,9 @@ void KeymapRecord::Replace(const std::vector<Owned>& all) {
 
 bool KeymapRecord::Alive(unsigned long owner, unsigned long token) {
     // Gone, or an id handed out again to a window without our token.
-    return ReadProperty32(display_, static_cast<Window>(owner), ownerProperty_, XA_CARDINAL) ==
-           token;
+    const auto value =
+        ReadProperty32(display_, static_cast<Window>(owner), ownerProperty_, XA_CARDINAL);
+    return value && Card32(*value) == token;
 }
 
 std::vector<KeyCode> KeymapRecord::RecoverFromDeadOwners() {
@@ -122,14 +128,16 @@ std::vector<KeyCode> KeymapRecord::RecoverFromDeadOwners() {
     std::map<std::pair<unsigned long, unsigned long>, bool> alive;
     std::vector<Owned> kept;
     std::vector<Entry> dead;
-    std::set<KeyCode> held; // by typers still running
+    std::set<KeyCode> bound, spare; // by typers still running, spare: among their keycodes
     for (const Owned& owned : all) {
         const auto owner = std::make_pair(owned.owner, owned.token);
         if (!alive.contains(owner))
             alive[owner] = Alive(owned.owner, owned.token);
         if (alive[owner]) {
             kept.push_back(owned);
-            held.insert(owned.entry.code);
+            spare.insert(owned.entry.code);
+            if (owned.entry.keysym != NoSymbol)
+                bound.insert(owned.entry.code);
         } else {
             dead.push_back(owned.entry);
         }
@@ -146,16 +154,17 @@ std::vector<KeyCode> KeymapRecord::RecoverFromDeadOwners() {
         return unbound;
     int low = maxKeycode + 1, high = minKeycode - 1;
     for (const Entry& entry : dead) {
-        if (held.contains(entry.code) || entry.code < minKeycode || entry.code > maxKeycode)
+        if (entry.code < minKeycode || entry.code > maxKeycode)
             continue;
         KeySym* row = map + std::ptrdiff_t(entry.code - minKeycode) * perKeycode;
-        if (entry.keysym != NoSymbol && CarriesOnly(row, perKeycode, entry.keysym)) {
+        if (entry.keysym != NoSymbol && !bound.contains(entry.code) &&
+            CarriesOnly(row, perKeycode, entry.keysym)) {
             std::fill(row, row + perKeycode, NoSymbol);
             low = std::min<int>(low, entry.code);
             high = std::max<int>(high, entry.code);
             unbound.push_back(entry.code);
         }
-        if (entry.repeatOff) {
+        if (entry.repeatOff && !spare.contains(entry.code)) { // else a live typer wants it off
             XKeyboardControl control{};
             control.key = entry.code;
             control.auto_repeat_mode = AutoRepeatModeOn;
