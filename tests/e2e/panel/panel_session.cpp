@@ -19,6 +19,13 @@ Window PanelSession::Start() {
     return window_;
 }
 
+bool PanelSession::EndPanel(int signal) {
+    panel_->Signal(signal);
+    if (!panel_->WaitExit(30s))
+        return false;
+    return WaitFor([&] { return FindPanel(session.X(), DefaultRootWindow(session.X())) == 0; });
+}
+
 std::string PanelSession::Picture() {
     std::string picture = PanelPicture(session.X(), window_);
     std::this_thread::sleep_for(200ms);

@@ -90,6 +90,9 @@ public:
     // Starts the panel and waits until it has loaded and shows; 0 if it
     // did not.
     Window Start();
+    // Sends the panel started last the signal and waits until it has ended
+    // and its window is gone; false if it did not end.
+    bool EndPanel(int signal);
 
     std::string Picture();
     // The pixels of one area of the panel as the server shows them now.

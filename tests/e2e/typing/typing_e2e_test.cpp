@@ -3,6 +3,7 @@
 // GoogleTest before Xlib, whose macros (None, Bool) break it.
 #include <gtest/gtest.h>
 
+#include "keyboard_map.h"
 #include "platform/text_output.h"
 #include "platform/x11/x11_window_system.h"
 #include "targets.h"
@@ -24,40 +25,6 @@ namespace {
 using platform::TextOutput;
 using platform::x11::X11Options;
 using platform::x11::X11WindowSystem;
-
-// The keycodes of the whole keyboard map that carry this keysym.
-std::vector<KeyCode> KeycodesWith(Display* display, KeySym keysym) {
-    int min = 0, max = 0, per = 0;
-    XDisplayKeycodes(display, &min, &max);
-    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(min), max - min + 1, &per);
-    std::vector<KeyCode> codes;
-    for (int code = 0; code <= max - min; ++code)
-        if (std::find(map + code * per, map + (code + 1) * per, keysym) != map + (code + 1) * per)
-            codes.push_back(static_cast<KeyCode>(min + code));
-    XFree(map);
-    return codes;
-}
-
-int KeycodesCarrying(Display* display, KeySym keysym) {
-    return static_cast<int>(KeycodesWith(display, keysym).size());
-}
-
-// The keycode carrying this keysym, 0 if none does.
-KeyCode KeycodeCarrying(Display* display, KeySym keysym) {
-    const auto codes = KeycodesWith(display, keysym);
-    return codes.empty() ? 0 : codes.front();
-}
-
-// The server's per-key auto-repeat bits.
-std::string RepeatBits(Display* display) {
-    XKeyboardState state{};
-    XGetKeyboardControl(display, &state);
-    return std::string(state.auto_repeats, state.auto_repeats + sizeof state.auto_repeats);
-}
-
-bool Repeats(Display* display, KeyCode code) {
-    return (RepeatBits(display)[code / 8] >> (code % 8)) & 1;
-}
 
 // The characters of a UTF-8 text, each as its bytes.
 std::vector<std::string> Characters(const std::string& text) {

@@ -83,9 +83,10 @@ TEST_P(TargetChoice, PostsEachCodeUnitToTheChosenWindowAndRemembersTheTarget) {
         desktop.windows.FailAttachTo(kEditorThread);
     desktop.windows.SetForeground(desktop.Of(c.foreground));
 
-    desktop.output.SendTextToTarget(u"字a");
+    const bool sent = desktop.output.SendTextToTarget(u"字a");
 
     const WindowHandle destination = desktop.Of(c.expectedDestination);
+    EXPECT_EQ(sent, destination != 0) << "told the text went out";
     EXPECT_EQ(desktop.windows.Posted(),
               destination ? desktop.CharsTo(destination, u"字a") : std::vector<PostedMessage>{});
     EXPECT_EQ(desktop.output.TargetWindow(), desktop.Of(c.expectedTarget));
