@@ -96,7 +96,7 @@ TEST(PanelKeymap, APanelKilledWithEveryKeycodeTakenLeavesTheNextOneKeysToTypeWit
 
 TEST(PanelKeymap, KeycodesFreedBySetxkbmapWhileItRunsAreTypedWith) {
     PanelSession p;
-    XtermTarget xterm(p.session);
+    XtermTarget xterm(p.session, true);
     Display* x = p.session.X();
     TakeFreeKeycodes(x);
     const Window panel = p.Start();
@@ -114,11 +114,15 @@ TEST(PanelKeymap, KeycodesFreedBySetxkbmapWhileItRunsAreTypedWith) {
     Setxkbmap(p.session, "us");
     const std::size_t freed = FreeKeycodes(x).size();
     ASSERT_GT(freed, 0u);
+    // A layout key first: once it arrives xterm has taken the new map, as
+    // it has by a person's next click.
+    p.Click(kFullStop);
+    ASSERT_TRUE(WaitFor([&] { return xterm.Received() == "."; })) << xterm.Received();
     p.Click(kComma);
     p.Click(kStroke2);
     p.Click(kFirstCandidate);
-    p.Click(kReturn);
-    EXPECT_TRUE(xterm.ReceivedLine("，" + FirstOfStroke2())) << xterm.Received();
+    const std::string expected = ".，" + FirstOfStroke2();
+    EXPECT_TRUE(WaitFor([&] { return xterm.Received() == expected; })) << xterm.Received();
     EXPECT_EQ(p.session.FocusClient(), xterm.Client());
 
     // Ended by SIGTERM, it puts back the keycodes it took up meanwhile.

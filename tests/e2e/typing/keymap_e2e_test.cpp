@@ -105,25 +105,33 @@ TEST(KilledTyper, WhatItLeftBoundIsFreedAndNothingElse) {
 // says so once; a new keyboard map frees keycodes, and it takes them up.
 TEST(KeymapChange, KeycodesFreedBySetxkbmapAreTakenUp) {
     XSession session;
-    XtermTarget xterm(session);
+    XtermTarget xterm(session, true);
     Display* x = session.X();
     char32_t other = U'☀';
     for (const KeyCode code : FreeKeycodes(x))
         BindKeycode(x, code, UnicodeKeysym(other++));
-
     Typing typing(session);
+    // A layout key after a new map: xterm has taken the map once it arrives,
+    // as it has by a person's next click.
+    const auto newLayout = [&](const std::string& typedSoFar) {
+        Setxkbmap(session, "us");
+        typing.output->SendTextToTarget(u"-");
+        ASSERT_TRUE(WaitFor([&] { return xterm.Received() == typedSoFar + "-"; }))
+            << "received: " << xterm.Received();
+    };
+
     EXPECT_FALSE(typing.output->SendTextToTarget(u"个"));
     EXPECT_FALSE(typing.output->SendTextToTarget(u"a字")); // the layout's a goes out
     EXPECT_EQ(typing.told, std::vector<NotTyped>{NotTyped::NoFreeKeycode});
 
-    Setxkbmap(session, "us");
+    newLayout("a");
     EXPECT_TRUE(typing.output->SendTextToTarget(u"个字"));
-    // A new map switches auto-repeat back on for the keys it changed, ours
+    // A new map switches auto-repeat back on for the keys it changes, ours
     // among them: a stalled release would repeat the character.
-    Setxkbmap(session, "us");
+    newLayout("a-个字");
     EXPECT_TRUE(typing.output->SendTextToTarget(u"的"));
-    typing.output->PressKey(platform::kVkReturn);
-    EXPECT_TRUE(xterm.ReceivedLine("a个字的")) << "received: " << xterm.Received();
+    EXPECT_TRUE(WaitFor([&] { return xterm.Received() == "a-个字-的"; }))
+        << "received: " << xterm.Received();
     ASSERT_FALSE(typing.windows->SpareKeycodes().empty());
     for (const KeyCode code : typing.windows->SpareKeycodes())
         EXPECT_FALSE(Repeats(x, code)) << "keycode " << int(code);
