@@ -3,6 +3,7 @@
 #include "x_session.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <cmath>
 #include <thread>
@@ -67,6 +68,11 @@ std::string PanelPicture(Display* x, Window panel) {
 bool PanelShowsItsState(Display* x, Window panel, const std::function<void()>& shown) {
     // Far longer than a frame: what is still not shown then never will be.
     constexpr std::chrono::milliseconds kSettle{400};
+    // The pointer leaves first: a tooltip coming up over the panel between
+    // the two pictures is not a change of the panel's. Leaving is a change
+    // the panel must show too.
+    XTestFakeMotionEvent(x, -1, 0, 0, CurrentTime);
+    XSync(x, False);
     std::this_thread::sleep_for(kSettle);
     const std::string before = PanelPicture(x, panel);
     if (shown)

@@ -41,10 +41,9 @@ Window FindPanel(Display* x, Window from, double scale = 1.0, const std::string&
 std::string PanelPicture(Display* x, Window panel);
 
 // Whether the panel's pixels show what it would paint afresh: its picture a
-// moment after the last action against its picture after the server has
-// asked it to paint the whole window again (an Expose). A change that never
-// reached the screen makes them differ. `shown` runs between the two (a
-// screenshot of what the panel showed).
+// moment after the last action (the pointer moved off it first) against its picture after the
+// server has asked it to paint the whole window again (an Expose). A change that never reached the
+// screen makes them differ. `shown` runs between the two (a screenshot of what the panel showed).
 bool PanelShowsItsState(Display* x, Window panel, const std::function<void()>& shown = {});
 
 // Until the panel's picture has held still for `still` (a second unless
