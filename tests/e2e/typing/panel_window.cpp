@@ -71,9 +71,11 @@ bool PanelShowsItsState(Display* x, Window panel, const std::function<void()>& s
     // The pointer leaves first: a tooltip coming up over the panel between
     // the two pictures is not a change of the panel's. Leaving is a change
     // the panel must show too.
+    // A tooltip goes on its own time (it fades out on Windows): the picture
+    // is taken once it holds still.
     XTestFakeMotionEvent(x, -1, 0, 0, CurrentTime);
     XSync(x, False);
-    std::this_thread::sleep_for(kSettle);
+    WaitUntilStill(x, panel, 10 * kSettle, kSettle);
     const std::string before = PanelPicture(x, panel);
     if (shown)
         shown();
