@@ -5,12 +5,14 @@
 // GoogleTest before Xlib, whose macros (None, Bool) break it.
 #include <gtest/gtest.h>
 
+#include "../typing/x11_typing.h"
 #include "../typing/x_session.h"
 #include "clipboard_content.h"
 #include "clipboard_reader.h"
 #include "platform/text_output.h"
 #include "platform/x11/x11_window_system.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -69,22 +71,11 @@ private:
     ChildProcess process_;
 };
 
-struct Typing {
-    std::unique_ptr<X11WindowSystem> windows;
-    std::unique_ptr<TextOutput> output;
-    int notices = 0;
+struct Typing : X11Typing {
+    using X11Typing::X11Typing;
 
-    explicit Typing(const XSession& session) {
-        X11Options options;
-        options.displayName = session.DisplayName();
-        options.restoreKeymapOnSigterm = false; // the test process has its own SIGTERM plans
-        windows = X11WindowSystem::Open(options);
-        if (!windows)
-            throw std::runtime_error("X11 backend did not open");
-        windows->SetNotTypedNotice([this](platform::x11::NotTyped why) {
-            notices += why == platform::x11::NotTyped::JavaPasteFailed;
-        });
-        output = std::make_unique<TextOutput>(*windows, windows->GetCurrentThreadId());
+    int Notices() const {
+        return int(std::count(told.begin(), told.end(), platform::x11::NotTyped::JavaPasteFailed));
     }
 
     // Sends the text and reports how long the call took.
@@ -137,7 +128,7 @@ TEST_F(JavaSwing, MixedTextArrivesWholeAndTheClipboardComesBackWithEveryFormat) 
     EXPECT_TRUE(*after == *before) << "formats after: " << after->size();
     EXPECT_EQ(after->at(kPlainTarget).data, PlainContent());
     EXPECT_EQ(after->at(kHtmlTarget).type, kHtmlTarget);
-    EXPECT_EQ(typing.notices, 0);
+    EXPECT_EQ(typing.Notices(), 0);
     ExpectFocusOn(swing.Client());
     session.Screenshot("java-swing-mixed");
 }
@@ -150,7 +141,7 @@ TEST_F(JavaSwing, EmptyClipboardIsLeftWithoutOwner) {
     EXPECT_TRUE(swing.Shows("a\U00020676b")) << "shows: " << swing.Text();
     EXPECT_TRUE(WaitFor([&] { return ClipboardOwner(session.X()) == 0; }))
         << "owner: " << ClipboardOwner(session.X());
-    EXPECT_EQ(typing.notices, 0);
+    EXPECT_EQ(typing.Notices(), 0);
     ExpectFocusOn(swing.Client());
 }
 
@@ -161,7 +152,7 @@ TEST_F(JavaSwing, ClipboardThatCannotBeCopiedTypesNothingAndTellsOnce) {
     Typing typing(session);
     typing.Send(u"a\U00020676b");
     typing.Send(u"\U00020000");
-    EXPECT_EQ(typing.notices, 1);
+    EXPECT_EQ(typing.Notices(), 1);
     // Keys keep their order: had anything of the texts above been typed, it
     // would show before this.
     typing.Send(u"中");

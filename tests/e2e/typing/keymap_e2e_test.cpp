@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "keyboard_map.h"
+#include "platform/key_symbols.h"
 #include "platform/text_output.h"
 #include "platform/x11/x11_window_system.h"
 #include "targets.h"
+#include "x11_typing.h"
 #include "x_session.h"
 
 #include <csignal>
@@ -17,44 +19,15 @@
 namespace lanmo::e2e {
 namespace {
 
-using platform::TextOutput;
 using platform::x11::NotTyped;
-using platform::x11::X11Options;
-using platform::x11::X11WindowSystem;
 
 constexpr KeySym kSnowman = UnicodeKeysym(U'☃');
 
 std::string Utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
+    return platform::Utf8(std::u32string_view(&c, 1));
 }
 
-struct Typing {
-    std::unique_ptr<X11WindowSystem> windows;
-    std::unique_ptr<TextOutput> output;
-    std::vector<NotTyped> told;
-
-    explicit Typing(const XSession& session) {
-        X11Options options;
-        options.displayName = session.DisplayName();
-        options.restoreKeymapOnSigterm = false; // the test process has its own SIGTERM plans
-        windows = X11WindowSystem::Open(options);
-        if (!windows)
-            throw std::runtime_error("X11 backend did not open");
-        windows->SetNotTypedNotice([this](NotTyped why) { told.push_back(why); });
-        output = std::make_unique<TextOutput>(*windows, windows->GetCurrentThreadId());
-    }
-};
+using Typing = X11Typing;
 
 void Setxkbmap(const XSession& session, const std::string& layout) {
     ChildProcess setxkbmap({"setxkbmap", "-display", session.DisplayName(), layout});
