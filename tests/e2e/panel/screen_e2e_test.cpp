@@ -188,20 +188,20 @@ TEST_F(Screen, EveryActionIsShown) {
         {"handwriting-tab", [&] { p_.Click(Tab(5)); }},
         {"drawing", [&] { DrawTen(); }},
         {"pad-candidate", [&] { p_.Click(kFirstHandwritten); }},
-        {"drawing-again", [&] { DrawTen(); }},
+        {"drawing-again",
+         [&] {
+             const std::string padBefore = p_.Pixels(kPadArea);
+             DrawTen();
+             EXPECT_NE(p_.Pixels(kPadArea), padBefore)
+                 << "the ink of the next drawing is not shown";
+         }},
         {"pad-clear", [&] { p_.Click(kPadClear); }},
         {"strokes-tab", [&] { p_.Click(Tab(0)); }},
     };
-    std::string padBefore;
     for (const Step& step : steps) {
-        if (std::string(step.name) == "drawing-again")
-            padBefore = p_.Pixels(kPadArea);
         step.act();
         EXPECT_TRUE(p_.ShowsItsState(std::string("screen-step-") + step.name))
             << "after " << step.name;
-        if (std::string(step.name) == "drawing-again") {
-            EXPECT_NE(p_.Pixels(kPadArea), padBefore) << "the ink of the next drawing is not shown";
-        }
     }
     EXPECT_EQ(p_.session.FocusClient(), target_->Client()) << "the target lost the focus";
 }
