@@ -6,6 +6,7 @@
 #include <QWidget>
 
 // Xlib after Qt: its macros clash with Qt names.
+#include "platform/x11/window_tree.h"
 #include "platform/x11/x11_display.h"
 
 #include <X11/Xatom.h>
@@ -62,19 +63,9 @@ void SetTypes(Display* d, Window w, const std::vector<std::string>& names) {
 
 // Whether the manager is showing the desktop, every ordinary window hidden.
 bool ShowingDesktop(Display* d) {
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool showing = false;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SHOWING_DESKTOP", False),
-                           0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                           &data) == Success &&
-        data && format == 32 && items == 1)
-        showing = reinterpret_cast<unsigned long*>(data)[0] != 0;
-    if (data)
-        XFree(data);
-    return showing;
+    return ReadProperty32(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SHOWING_DESKTOP", False),
+                          XA_CARDINAL)
+               .value_or(0) != 0;
 }
 
 bool Viewable(Display* d, Window w) {
