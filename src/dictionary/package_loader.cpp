@@ -24,7 +24,7 @@ public:
 
     // Runs off the calling thread: text and lines only, no table.
     static LineText decode(std::uint32_t position, const QByteArray& bytes) {
-        if (position > 14)
+        if (position > 15)
             return {}; // carries nothing we read
         // The text store keeps a byte-order mark as part of its text, and
         // is not made of lines.
@@ -87,6 +87,9 @@ public:
             break;
         case 14:
             t_.FollowUpCharacters->setLines(std::move(lines));
+            break;
+        case 15:
+            t_.CharacterReadings->setLines(std::move(lines));
             break;
         default:
             break; // later entries carry nothing we read

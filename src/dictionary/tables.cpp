@@ -15,6 +15,7 @@ void Tables::create() {
     FourCornerCharacters = std::make_unique<NameValueList>();
     FollowUpCharacters = std::make_unique<NameValueList>();
     RadicalRemainders = std::make_unique<NameValueList>();
+    CharacterReadings = std::make_unique<NameValueList>();
 }
 
 void Tables::free() {
@@ -30,6 +31,7 @@ void Tables::free() {
     FourCornerCharacters.reset();
     FollowUpCharacters.reset();
     RadicalRemainders.reset();
+    CharacterReadings.reset();
     SpecialCharSetNames.clear();
     LanguageNames.clear();
 }

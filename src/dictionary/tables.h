@@ -9,7 +9,7 @@
 
 namespace lanmo::dictionary {
 
-// The panel's whole lookup data: twelve tables and two texts, filled once by
+// The panel's whole lookup data: thirteen tables and two texts, filled once by
 // the loader and only read afterwards. Created empty by the application
 // module, which also frees them, in creation order.
 struct Tables {
@@ -25,16 +25,19 @@ struct Tables {
     std::unique_ptr<NameValueList> FourCornerCharacters;
     std::unique_ptr<NameValueList> FollowUpCharacters;
     std::unique_ptr<NameValueList> RadicalRemainders;
+    // Code point in hex -> "readings|strokes|name" (tool tips); empty when
+    // the package has no such entry.
+    std::unique_ptr<NameValueList> CharacterReadings;
 
     // Items of the two drop-down lists of the character mode.
     QString SpecialCharSetNames;
     QString LanguageNames;
 
-    // Creates all twelve, empty, in the order above.
+    // Creates all thirteen, empty, in the order above.
     void create();
     // Frees them in the same order.
     void free();
-    bool created() const { return RadicalRemainders != nullptr; }
+    bool created() const { return CharacterReadings != nullptr; }
 };
 
 } // namespace lanmo::dictionary

@@ -4,8 +4,11 @@
 namespace lanmo::lookup {
 
 bool LookupPanel::IsMarker(const GridModel& grid, const GridLayout& mode) const {
-    return grid.selectedRow() == mode.rows - 1 && grid.selectedColumn() >= mode.columns - 2 &&
-           grid.selectedColumn() < mode.columns;
+    return IsMarkerCell(mode, grid.selectedRow(), grid.selectedColumn());
+}
+
+bool LookupPanel::IsMarkerCell(const GridLayout& mode, int row, int column) {
+    return row == mode.rows - 1 && column >= mode.columns - 2 && column < mode.columns;
 }
 
 void LookupPanel::MarkerClick(const GridModel& grid, PageFlags flags, bool key) {

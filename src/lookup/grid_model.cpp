@@ -23,6 +23,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         return cell(index.row(), index.column());
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
+    if (role == Qt::ToolTipRole && tip_)
+        if (QString tip = tip_(index.row(), index.column()); !tip.isEmpty())
+            return tip;
     return {};
 }
 

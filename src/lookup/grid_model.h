@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 namespace lanmo::lookup {
@@ -59,6 +60,9 @@ public:
     int putCharacters(QStringView text, int count);
     void endFill();
 
+    // The tool tip of a cell at (row, column); none without a source.
+    void setTipSource(std::function<QString(int row, int column)> tip) { tip_ = std::move(tip); }
+
     bool visible() const { return visible_; }
     void setVisible(bool visible);
 
@@ -77,6 +81,7 @@ signals:
 
 private:
     int indexOf(int row, int column) const;
+    std::function<QString(int, int)> tip_;
 
     struct Span {
         qsizetype start = 0;

@@ -3,6 +3,7 @@
 #include "dictionary/tables.h"
 #include "lookup/area_geometry.h"
 #include "lookup/change_scope.h"
+#include "lookup/character_tip.h"
 #include "lookup/lookup_texts.h"
 #include "lookup/table_access.h"
 
@@ -16,7 +17,19 @@ LookupPanel::LookupPanel(const dictionary::Tables& tables, ChoiceOutput& output,
     remainders_.caption = QString::fromUtf16(texts::kRemainderButton);
     specialChars_.caption = QString::fromUtf16(texts::kSpecialCharButton);
     languages_.caption = QString::fromUtf16(texts::kLanguageButton);
+    keyGrid_.setTipSource(
+        [this](int row, int column) { return CellTip(keyGrid_, layout().keyGrid, row, column); });
+    candidateGrid_.setTipSource([this](int row, int column) {
+        return CellTip(candidateGrid_, layout().candidateGrid, row, column);
+    });
     ApplyModeLayout();
+}
+
+QString LookupPanel::CellTip(const GridModel& grid, const GridLayout& mode, int row,
+                             int column) const {
+    if (!tables_.CharacterReadings || (mode.pageStride != 0 && IsMarkerCell(mode, row, column)))
+        return {};
+    return CharacterTip(*tables_.CharacterReadings, grid.cellView(row, column));
 }
 
 void LookupPanel::setHandwritingHook(std::function<void(bool)> hook) {

@@ -123,6 +123,9 @@ private:
     void FillGrid(GridModel& grid, const GridLayout& mode, bool bFull, PageFlags flags);
     void SetPageText(QStringView value, std::uint8_t page, const GridLayout& grid);
     bool IsMarker(const GridModel& grid, const GridLayout& mode) const;
+    static bool IsMarkerCell(const GridLayout& mode, int row, int column);
+    // Readings of the character in a cell; none for the paging markers.
+    QString CellTip(const GridModel& grid, const GridLayout& mode, int row, int column) const;
     void MarkerClick(const GridModel& grid, PageFlags flags, bool key);
     void DrawInitialsView();
     bool DrawSyllableView();

@@ -1,7 +1,9 @@
 #include "panel/ime_form.h"
 
 #include "build_config.h"
+#include "dictionary/tables.h"
 #include "handwriting/frame_hand_writing.h"
+#include "lookup/character_tip.h"
 #include "lookup/lookup_panel.h"
 #include "panel/drag_mover.h"
 #include "panel/form_placement.h"
@@ -229,6 +231,9 @@ void TIMEForm::PressKey(std::uint8_t virtualKey) {
 
 void TIMEForm::SetLastChoice(const QString& text) {
     label_->setText(text);
+    const QString hint = QStringLiteral("再输入一次这个字");
+    const QString tip = lanmo::lookup::CharacterTip(*tables_.CharacterReadings, text);
+    label_->setToolTip(tip.isEmpty() ? hint : tip + u'\n' + hint);
 }
 
 QString TIMEForm::LastChoice() const {

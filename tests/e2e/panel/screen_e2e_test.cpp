@@ -15,6 +15,8 @@
 #include "x_session.h"
 #include "xterm_panel_test.h"
 
+#include <X11/Xatom.h>
+
 #include <functional>
 #include <string>
 #include <thread>
@@ -155,6 +157,67 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, '-');
         return name;
     });
+
+// A mapped tool tip of the panel's (Qt marks them with the EWMH type), or 0.
+Window ShownToolTip(Display* x) {
+    const Atom type = XInternAtom(x, "_NET_WM_WINDOW_TYPE", False);
+    const Atom tooltip = XInternAtom(x, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(x, children[i], &a) || a.map_state != IsViewable)
+            continue;
+        Atom actual = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, children[i], type, 0, 8, False, XA_ATOM, &actual, &format, &items,
+                               &after, &data) == Success &&
+            data) {
+            const auto* atoms = reinterpret_cast<const Atom*>(data);
+            for (unsigned long k = 0; k < items; ++k)
+                if (atoms[k] == tooltip)
+                    found = children[i];
+            XFree(data);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// The pointer resting on a candidate shows its readings in a tool tip of its
+// own, without taking the focus from the target, and a click still types.
+TEST_F(Screen, RestingPointerShowsAReadingWithoutTakingTheFocus) {
+    p_.Click(StrokeKey(1));
+    // Off the panel, so that the stroke key's own tip goes first.
+    p_.Xdotool({"mousemove", "0", "0"});
+    ASSERT_TRUE(WaitFor([&] { return ShownToolTip(p_.session.X()) == 0; }, 10s));
+    ASSERT_TRUE(WaitUntilStill(p_.session.X(), p_.window_, 20s, 500ms));
+    const Spot o = p_.Origin();
+    const Spot cell = CandidateCell(0, 0);
+    p_.Xdotool({"mousemove", std::to_string(o.x + cell.x - 2), std::to_string(o.y + cell.y)});
+    p_.Xdotool({"mousemove", std::to_string(o.x + cell.x), std::to_string(o.y + cell.y)});
+    Window tip = 0;
+    ASSERT_TRUE(WaitFor([&] { return (tip = ShownToolTip(p_.session.X())) != 0; }, 10s))
+        << "no tool tip over the first candidate";
+    XWindowAttributes a{};
+    ASSERT_TRUE(XGetWindowAttributes(p_.session.X(), tip, &a));
+    // Three lines: the character, its reading, its strokes.
+    EXPECT_GT(a.height, 40);
+    // For the eye only: the tip painted.
+    std::this_thread::sleep_for(300ms);
+    p_.session.Screenshot("reading-tip");
+    EXPECT_EQ(p_.session.FocusClient(), target_->Client()) << "the tip took the focus";
+
+    const std::string first = Character(Dict({"get", "StrokeCharacters", "1"}), 0);
+    p_.Click(cell);
+    ExpectTyped(first);
+}
 
 // Every other kind of action, one after another, each followed by a look at
 // the screen: keys, paging, tabs, lists, the head's keys, the label, the

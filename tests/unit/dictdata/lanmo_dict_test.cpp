@@ -50,6 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Query{{"count", "PinyinSyllables"}, 0, "411\n"},
                     Query{{"count", "RadicalGroups"}, 0, "11\n"},
                     Query{{"--package", PackageFile(), "get", "StrokeCharacters", "1"}, 0, "一"},
+                    Query{{"get", "CharacterReadings", "884C"}, 0, "xíng háng héng|6|"},
+                    Query{{"tip", "行"}, 0, "行\n读音：xíng、háng、héng\n笔画：6\n"},
+                    Query{{"coverage"}, 0, "8105 of 8105 General Standard characters"},
+                    Query{{"tip", "ang"}, 1, ""},
                     // Absent names and lines past the end: status 1, no output.
                     Query{{"get", "StrokeCharacters", "9"}, 1, ""},
                     Query{{"get", "RadicalCharacters", "丨99画"}, 1, ""},

@@ -3,6 +3,7 @@
 // before level 2, before level 3, before all other characters. The levels
 // are read here from Unihan's kTGH numbers, apart from the generator.
 
+#include "general_standard.h"
 #include "package_fixture.h"
 #include "source_files.h"
 
@@ -17,25 +18,8 @@
 namespace lanmo::dictdata {
 namespace {
 
-// Character -> level 1 (numbers 1–3500), 2 (to 6500) or 3 (to 8105).
 const QHash<QString, int>& Levels() {
-    static const QHash<QString, int> levels = [] {
-        QHash<QString, int> out;
-        dictgen::forEachLine(
-            std::string(LANMO_UNICODE_DATA_DIR) + "/Unihan_OtherMappings.txt.bz2",
-            [&](std::string_view line) {
-                const auto tab = line.find('\t');
-                if (tab == std::string_view::npos || line.substr(tab + 1, 5) != "kTGH\t")
-                    return;
-                const uint code = QString::fromLatin1(line.substr(2, tab - 2)).toUInt(nullptr, 16);
-                const auto colon = line.find(':', tab);
-                const int number = QString::fromLatin1(line.substr(colon + 1)).trimmed().toInt();
-                const char32_t c[] = {static_cast<char32_t>(code)};
-                out.insert(QString::fromUcs4(c, 1), number <= 3500 ? 1 : number <= 6500 ? 2 : 3);
-            });
-        return out;
-    }();
-    return levels;
+    return GeneralStandardLevels();
 }
 
 int LevelOf(const QString& c) {

@@ -31,25 +31,35 @@ TEST(PackageRoundTrip, LoaderReadsWhatTheGeneratorWrites) {
     p.syllableCharacters = {U"阿", U"爱"};
     p.fourCornerCharacters.lines = {{U"5000", U"中"}};
     p.followUpCharacters.lines = {{U"中", U"国𬒈"}};
+    p.characterReadings.lines = {{U"4E2D", U"zhōng zhòng|4|"}};
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto names = writePackageEntries(p, dir.path().toStdString());
-    ASSERT_EQ(names.size(), 15u);
-    QStringList arguments = {"a", "-t7z", "-mhe=on", "-psecret", "-bd", "-bso0", "ime.7z"};
-    for (const auto& n : names)
-        arguments << QString::fromStdString(n);
-    QProcess sevenZip;
-    sevenZip.setWorkingDirectory(dir.path());
-    sevenZip.start(QStringLiteral(LANMO_SEVENZIP_COMMAND), arguments);
-    ASSERT_TRUE(sevenZip.waitForFinished(50000));
-    ASSERT_EQ(sevenZip.exitCode(), 0) << sevenZip.readAllStandardError().toStdString();
+    ASSERT_EQ(names.size(), 16u);
+    // An older package, made before the readings, must still load.
+    const auto pack = [&](const QString& file, std::size_t entries) {
+        QStringList arguments = {"a", "-t7z", "-mhe=on", "-psecret", "-bd", "-bso0", file};
+        for (std::size_t i = 0; i < entries; ++i)
+            arguments << QString::fromStdString(names[i]);
+        QProcess sevenZip;
+        sevenZip.setWorkingDirectory(dir.path());
+        sevenZip.start(QStringLiteral(LANMO_SEVENZIP_COMMAND), arguments);
+        EXPECT_TRUE(sevenZip.waitForFinished(50000));
+        EXPECT_EQ(sevenZip.exitCode(), 0) << sevenZip.readAllStandardError().toStdString();
+        QFile archive(dir.filePath(file));
+        EXPECT_TRUE(archive.open(QIODevice::ReadOnly));
+        return archive.readAll();
+    };
+    dictionary::Tables older;
+    older.create();
+    dictionary::LoadPackage(pack("older.7z", 15), "secret", older);
+    EXPECT_EQ(older.FollowUpCharacters->value(u"中"), u"国𬒈");
+    EXPECT_EQ(older.CharacterReadings->count(), 0);
 
-    QFile archive(dir.filePath("ime.7z"));
-    ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
     dictionary::Tables t;
     t.create();
-    dictionary::LoadPackage(archive.readAll(), "secret", t);
+    dictionary::LoadPackage(pack("ime.7z", names.size()), "secret", t);
 
     EXPECT_EQ(t.RadicalRemainders->value(u"丨"), u"0画\n3画");
     EXPECT_EQ(t.RadicalRemainders->value(u"龍"), u"32画");
@@ -66,6 +76,7 @@ TEST(PackageRoundTrip, LoaderReadsWhatTheGeneratorWrites) {
     EXPECT_EQ(t.SyllableCharacters->line(1), u"爱");
     EXPECT_EQ(t.FourCornerCharacters->value(u"5000"), u"中");
     EXPECT_EQ(t.FollowUpCharacters->value(u"中"), u"国𬒈");
+    EXPECT_EQ(t.CharacterReadings->value(u"4E2D"), u"zhōng zhòng|4|");
 }
 
 } // namespace

@@ -41,10 +41,11 @@ TEST(PackageArchive, EntriesAreEncryptedAndInPositionOrder) {
     QStringList positions;
     for (auto it = path.globalMatch(listing); it.hasNext();)
         positions << it.next().captured(1);
-    ASSERT_EQ(positions.size(), 15);
-    for (int i = 0; i < 15; ++i)
+    // The fifteen tables of the lookup, then the readings.
+    ASSERT_EQ(positions.size(), 16);
+    for (int i = 0; i < 16; ++i)
         EXPECT_EQ(positions[i].toInt(), i);
-    EXPECT_EQ(listing.count("Encrypted = +"), 15);
+    EXPECT_EQ(listing.count("Encrypted = +"), 16);
 
     // With encrypted headers even the names stay hidden without the password.
     const QString hidden = SevenZip({"l", "-pwrong", PackageFile()}, &code);

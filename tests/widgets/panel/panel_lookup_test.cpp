@@ -12,11 +12,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
 using namespace lanmo;
+using lanmo::panel::lookup::GridView;
 
 namespace {
 
@@ -122,6 +126,44 @@ TEST_F(PanelLookup, CandidateThePointerRestsOnIsPrepared) {
     ASSERT_EQ(windows.Prepared().size(), before + 1);
     EXPECT_EQ(QString::fromStdU16String(windows.Prepared().back()), grid.cell(1, 2));
     EXPECT_EQ(windows.PreparedAs().back(), platform::WindowSystem::Foreseen::PointedAt);
+}
+
+// The pointer resting on a cell or on the last choice shows the character's
+// readings, from the package's table; the paging markers show nothing.
+TEST_F(PanelLookup, RestingPointerShowsTheReadings) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto tipAt = [](GridView* view, int row, int column) {
+        QToolTip::hideText();
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        const QPoint at = view->visualRect(view->model()->index(row, column)).center();
+        QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // 丿丿丨: 行 among the candidates, the component 彳 among the keys.
+    for (const int stroke : {3, 3, 2})
+        QTest::mouseClick(form.LookupArea()->strokeButton(stroke), Qt::LeftButton);
+    auto& lookup = form.Lookup();
+    auto* candidates = form.LookupArea()->candidateGridView();
+    const auto& grid = lookup.candidateGrid();
+    int row = -1, column = -1;
+    for (int r = 0; r < grid.rowCount() && row < 0; ++r)
+        for (int c = 0; c < grid.columnCount(); ++c)
+            if (grid.cell(r, c) == "行") {
+                row = r;
+                column = c;
+                break;
+            }
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(tipAt(candidates, row, column), "行\n读音：xíng、háng、héng\n笔画：6");
+    EXPECT_EQ(tipAt(form.LookupArea()->keyGridView(), 0, 0),
+              lookup.keyGrid().cell(0, 0) + "\n读音：chì\n笔画：3");
+    EXPECT_EQ(tipAt(candidates, grid.rowCount() - 1, grid.columnCount() - 1), QString());
+
+    lookup.ClickCandidateCell(row, column);
+    EXPECT_EQ(form.findChild<QLabel*>("UniLabelZi")->toolTip(),
+              "行\n读音：xíng、háng、héng\n笔画：6\n再输入一次这个字");
 }
 
 TEST(PanelHandwriting, PadComesWithItsMode) {

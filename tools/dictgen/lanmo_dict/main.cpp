@@ -4,16 +4,20 @@
 //   lanmo-dict [--package FILE] get TABLE NAME
 //   lanmo-dict [--package FILE] line TABLE N
 //   lanmo-dict [--package FILE] count TABLE
+//   lanmo-dict [--package FILE] tip TEXT      what the pointer resting on TEXT shows
+//   lanmo-dict [--package FILE] coverage      General Standard characters with readings
 //
 // Exit status 0 with the answer on standard output; 1 with nothing on
 // standard output when the table has no such name or line; 2 on a usage
 // error or a package that cannot be read.
 
+#include "readings_coverage.h"
 #include "table_query.h"
 
 #include "build_config.h"
 #include "dictionary/load_error.h"
 #include "dictionary/package_loader.h"
+#include "lookup/character_tip.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -30,6 +34,8 @@ int usage() {
     std::fputs("usage: lanmo-dict [--package FILE] get TABLE NAME\n"
                "       lanmo-dict [--package FILE] line TABLE N\n"
                "       lanmo-dict [--package FILE] count TABLE\n"
+               "       lanmo-dict [--package FILE] tip TEXT\n"
+               "       lanmo-dict [--package FILE] coverage\n"
                "tables: ",
                stderr);
     std::fputs(TableQuery::tableNames().join(' ').toUtf8().constData(), stderr);
@@ -59,13 +65,16 @@ int main(int argc, char** argv) {
     if (args.isEmpty())
         return usage();
     const QString command = args.front();
-    const qsizetype wanted = command == "get"     ? 3
-                             : command == "line"  ? 3
-                             : command == "count" ? 2
-                                                  : 0;
+    const qsizetype wanted = command == "get"        ? 3
+                             : command == "line"     ? 3
+                             : command == "count"    ? 2
+                             : command == "tip"      ? 2
+                             : command == "coverage" ? 1
+                                                     : 0;
     if (wanted == 0 || args.size() != wanted)
         return usage();
-    if (!TableQuery::tableNames().contains(args.at(1))) {
+    const bool tableNamed = command == "get" || command == "line" || command == "count";
+    if (tableNamed && !TableQuery::tableNames().contains(args.at(1))) {
         std::fprintf(stderr, "lanmo-dict: no table named %s\n", argv[argc - wanted + 1]);
         return 2;
     }
@@ -85,6 +94,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (command == "tip") {
+        const QString tip = lanmo::lookup::CharacterTip(*tables.CharacterReadings, args.at(1));
+        return answer(tip.isEmpty() ? std::nullopt : std::optional(tip));
+    }
+    if (command == "coverage")
+        return answer(ReadingsCoverage(*tables.CharacterReadings));
     const TableQuery query(tables);
     if (command == "get")
         return answer(query.get(args.at(1), args.at(2)));

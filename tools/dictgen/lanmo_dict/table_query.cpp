@@ -7,7 +7,7 @@ QStringList TableQuery::tableNames() {
             "PinyinSyllables",      "SpecialCharSets",     "LanguageAlphabets",
             "StrokeCharacters",     "StrokeComponents",    "ComponentStrokeCharacters",
             "RadicalGroups",        "RadicalCharacters",   "SyllableCharacters",
-            "FourCornerCharacters", "FollowUpCharacters"};
+            "FourCornerCharacters", "FollowUpCharacters",  "CharacterReadings"};
 }
 
 const dictionary::NameValueList* TableQuery::nameValues(const QString& table) const {
@@ -25,6 +25,8 @@ const dictionary::NameValueList* TableQuery::nameValues(const QString& table) co
         return tables_.FourCornerCharacters.get();
     if (table == "FollowUpCharacters")
         return tables_.FollowUpCharacters.get();
+    if (table == "CharacterReadings")
+        return tables_.CharacterReadings.get();
     return nullptr;
 }
 

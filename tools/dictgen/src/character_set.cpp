@@ -238,6 +238,18 @@ void addWeight(CharacterInfo& target, const CharacterInfo& source, double weight
 
 } // namespace
 
+std::vector<std::string> unihanReadings(const UnicodeDatabase& unicode, CodePoint c,
+                                        std::string_view field) {
+    const std::string* value = unicode.unihan(c, field);
+    if (field != "kMandarin")
+        return indexedReadings(value);
+    std::vector<std::string> out;
+    if (value)
+        for (auto r : words(*value))
+            out.emplace_back(r);
+    return out;
+}
+
 int generalStandardLevel(std::string_view field) {
     const auto colon = field.find(':');
     const auto digits = field.substr(colon == std::string_view::npos ? 0 : colon + 1);

@@ -121,6 +121,11 @@ CharacterSet buildCharacterSet(const CharacterSources& sources);
 // and 8105.
 int generalStandardLevel(std::string_view kTGH);
 
+// The readings, tone marks and all, of one Unihan field: kMandarin, or one
+// that gives them by dictionary place (kTGHZ2013, kXHC1983, kHanyuPinyin).
+std::vector<std::string> unihanReadings(const UnicodeDatabase& unicode, CodePoint c,
+                                        std::string_view field);
+
 // "zhōng" -> "zhong", "lüè" -> "lve"; empty when the text is no syllable.
 std::string tonelessSyllable(std::string_view pinyin);
 

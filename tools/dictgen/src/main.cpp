@@ -1,6 +1,7 @@
-// dictgen: builds the fifteen entries of the dictionary package from Debian's
+// dictgen: builds the sixteen entries of the dictionary package from Debian's
 // data packages (unicode-data, rime-data-stroke, rime-essay,
-// rime-data-luna-pinyin) and, optionally, ideographic description sequences.
+// rime-data-luna-pinyin, unicode-cldr-core) and, optionally, ideographic
+// description sequences.
 
 #include "character_set.h"
 #include "checks.h"
@@ -10,6 +11,7 @@
 #include "package.h"
 #include "report.h"
 #include "rime_data.h"
+#include "symbol_names.h"
 #include "table_builders.h"
 #include "unicode_database.h"
 
@@ -32,6 +34,7 @@ struct Options {
     fs::path stroke = "/usr/share/rime-data/stroke.dict.yaml";
     fs::path luna = "/usr/share/rime-data/luna_pinyin.dict.yaml";
     fs::path essay = "/usr/share/rime-data/essay.txt";
+    fs::path cldr = "/usr/share/unicode/cldr/common/annotations/zh.xml";
     fs::path ids;
     fs::path out;
     fs::path report;
@@ -41,16 +44,16 @@ struct Options {
 
 void usage() {
     std::cerr << "usage: dictgen --out DIR [--report FILE] [--ids FILE] [--unicode DIR]\n"
-                 "               [--stroke FILE] [--luna FILE] [--essay FILE] [--no-font-check]\n"
+                 "               [--stroke FILE] [--luna FILE] [--essay FILE] [--cldr FILE]\n"
+                 "               [--no-font-check]\n"
                  "       dictgen --ids FULL_IDS --write-ids-subset FILE\n";
 }
 
 bool parse(int argc, char** argv, Options& o) {
     const std::map<std::string, fs::path*> paths = {
-        {"--unicode", &o.unicode}, {"--stroke", &o.stroke},
-        {"--luna", &o.luna},       {"--essay", &o.essay},
-        {"--ids", &o.ids},         {"--out", &o.out},
-        {"--report", &o.report},   {"--write-ids-subset", &o.idsSubset}};
+        {"--unicode", &o.unicode}, {"--stroke", &o.stroke}, {"--luna", &o.luna},
+        {"--essay", &o.essay},     {"--cldr", &o.cldr},     {"--ids", &o.ids},
+        {"--out", &o.out},         {"--report", &o.report}, {"--write-ids-subset", &o.idsSubset}};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--no-font-check") {
@@ -143,6 +146,11 @@ int main(int argc, char** argv) {
                                "symbol sets and alphabets cannot be checked (--no-font-check "
                                "skips this)");
         }
+
+        if (!fs::exists(o.cldr))
+            report.failure(o.cldr.string() + " (unicode-cldr-core) is missing: symbols would "
+                                             "have no Chinese names");
+        buildCharacterReadings(unicode, set, readChineseSymbolNames(o.cldr), package, report);
 
         report.figure("special character sets", package.specialCharSets.size());
         report.figure("language alphabets", package.languageAlphabets.size());

@@ -20,7 +20,7 @@ struct NameValueTable {
 };
 using LineTable = std::vector<Text>;
 
-// The fifteen entries, in their positions' order.
+// The sixteen entries, in their positions' order.
 struct Package {
     NameValueTable radicalRemainders;         // entries 0 and 1; values hold line breaks
     LineTable specialCharSetNames;            // 2
@@ -36,9 +36,10 @@ struct Package {
     LineTable syllableCharacters;             // 12
     NameValueTable fourCornerCharacters;      // 13
     NameValueTable followUpCharacters;        // 14
+    NameValueTable characterReadings;         // 15: readings|strokes|name
 };
 
-// Writes the entries as UTF-8 files "00-….txt" to "14-….txt" into directory,
+// Writes the entries as UTF-8 files "00-….txt" to "15-….txt" into directory,
 // so that a name sort gives the position order; returns the file names.
 std::vector<std::string> writePackageEntries(const Package& package,
                                              const std::filesystem::path& directory);

@@ -47,7 +47,7 @@ std::vector<std::string> writePackageEntries(const Package& package,
         store += text;
         index += toUtf8(name) + '=' + std::to_string(text.size()) + '\n';
     }
-    const std::array<std::pair<const char*, std::string>, 15> entries = {{
+    const std::array<std::pair<const char*, std::string>, 16> entries = {{
         {"00-radical-remainders-store.txt", store},
         {"01-radical-remainders-index.txt", index},
         {"02-special-char-set-names.txt", lines(package.specialCharSetNames)},
@@ -63,6 +63,7 @@ std::vector<std::string> writePackageEntries(const Package& package,
         {"12-syllable-characters.txt", lines(package.syllableCharacters)},
         {"13-four-corner-characters.txt", nameValues(package.fourCornerCharacters)},
         {"14-follow-up-characters.txt", nameValues(package.followUpCharacters)},
+        {"15-character-readings.txt", nameValues(package.characterReadings)},
     }};
     std::filesystem::create_directories(directory);
     std::vector<std::string> names;

@@ -6,6 +6,9 @@
 #include "report.h"
 #include "unicode_database.h"
 
+#include <string>
+#include <unordered_map>
+
 namespace lanmo::dictgen {
 
 // StrokeCharacters, StrokeComponents, ComponentStrokeCharacters.
@@ -29,5 +32,13 @@ void buildSpecialCharSets(const UnicodeDatabase& unicode, const CharacterSet& se
                           Package& package);
 // LanguageNames / LanguageAlphabets.
 void buildLanguageAlphabets(const UnicodeDatabase& unicode, Package& package);
+
+// CharacterReadings: for every character a grid or list can show, its
+// readings (tone-marked, most used first), stroke count and, for a symbol,
+// its name (Chinese where CLDR has one), named by its code point in hex:
+// "884C=xíng háng héng|6|" for 行.
+void buildCharacterReadings(const UnicodeDatabase& unicode, const CharacterSet& set,
+                            const std::unordered_map<CodePoint, std::string>& chineseNames,
+                            Package& package, Report& report);
 
 } // namespace lanmo::dictgen
