@@ -7,6 +7,7 @@
 // start-up holds no type of any window system.
 
 #include "panel/panel_window_policy.h"
+#include "platform/descriptor_watch.h"
 #include "platform/instance_guard.h"
 #include "platform/system_services.h"
 #include "platform/window_system.h"
@@ -41,7 +42,8 @@ std::optional<int> CheckDesktop();
 std::unique_ptr<shell::LanmoApplication> MakeApplication(int& argc, char** argv);
 
 // After the application object; nullopt (the reason printed) when there is
-// no way to type into other programs.
-std::optional<Backend> OpenBackend();
+// no way to type into other programs. The backend's connections are read
+// through `watch` as their events arrive; it must outlive the backend.
+std::optional<Backend> OpenBackend(platform::DescriptorWatch& watch);
 
 } // namespace lanmo::app

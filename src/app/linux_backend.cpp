@@ -58,7 +58,7 @@ std::unique_ptr<shell::LanmoApplication> MakeApplication(int& argc, char** argv)
     return application;
 }
 
-std::optional<Backend> OpenBackend() {
+std::optional<Backend> OpenBackend(platform::DescriptorWatch& watch) {
     auto route = ChooseTypingRoute();
     if (!route) {
         std::fputs(kNoDisplay, stderr);
@@ -84,6 +84,17 @@ std::optional<Backend> OpenBackend() {
             x11->SetOwnWindows({static_cast<unsigned long>(window)});
         };
     }
+    // Without the compositor nothing can be typed any more, and it cannot
+    // be reached again: KWin's connection for its input method was handed
+    // over once, and a compositor that ended took its session with it.
+    if (route->wayland)
+        route->wayland->WatchConnection(watch, [] {
+            std::fputs("lanmo: the Wayland compositor closed the connection; typing has stopped\n",
+                       stderr);
+            feedback::ShowAlert(QStringLiteral("与 Wayland 混成器的连接已断开，岚墨输入法无法再向"
+                                               "其他程序输入文字。请重新启动岚墨输入法。"),
+                                feedback::AlertKind::Warning, QString(), QString());
+        });
     backend.windows = std::move(route->windows);
     backend.system = std::make_unique<platform::LinuxSystemServices>();
     // The panel's window keeps away from the keyboard focus under the

@@ -2,14 +2,13 @@
 
 #include "app/backend.h"
 #include "app/command_line.h"
+#include "app/qt_descriptor_watch.h"
 #include "build_config.h"
 #include "feedback/show_alert.h"
 #include "panel/ime_form.h"
 #include "platform/instance_guard.h"
 #include "shell/application.h"
 #include "shell/error_box.h"
-
-#include <QSocketNotifier>
 
 #include <cstdio>
 #include <memory>
@@ -29,7 +28,10 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     const auto qapp = app::MakeApplication(argc, argv);
 
-    auto backend = app::OpenBackend();
+    // The backend's connections and the guard's are read as their events
+    // arrive, by the event loop.
+    app::QtDescriptorWatch eventLoopWatch;
+    auto backend = app::OpenBackend(eventLoopWatch);
     if (!backend)
         return 1;
     std::fprintf(stderr, "%s\n", backend->logLine.c_str());
@@ -56,18 +58,12 @@ int main(int argc, char** argv) {
     if (backend->adoptOwnWindow)
         backend->adoptOwnWindow(static_cast<platform::WindowHandle>(app.IMEForm()->winId()));
 
-    // Messages of later starts: on a descriptor, or inside the message loop.
-    std::unique_ptr<QSocketNotifier> instanceMessages;
-    if (guard.fd() >= 0) {
-        instanceMessages = std::make_unique<QSocketNotifier>(guard.fd(), QSocketNotifier::Read);
-        QObject::connect(instanceMessages.get(), &QSocketNotifier::activated,
-                         [&guard] { guard.dispatch(); });
-    }
+    // Messages of later starts.
     guard.onShowRequested = [&app] { app.IMEForm()->ShowPanelTopmost(); };
     guard.panelWindow = [&app] {
         return static_cast<platform::WindowHandle>(app.IMEForm()->winId());
     };
-    guard.dispatch();
+    guard.Watch(eventLoopWatch);
 
     // 9. The message loop, with the panel shown.
     app.IMEForm()->show();

@@ -1,7 +1,5 @@
 #include "app/typing_route.h"
 
-#include "platform/wayland/wayland_window_system.h"
-
 #include <cstdlib>
 #include <string_view>
 
@@ -22,6 +20,7 @@ std::optional<TypingRoute> ChooseTypingRoute() {
     // Started by KWin as its virtual keyboard: its connection for us is
     // $WAYLAND_SOCKET, where it offers the input-method protocol.
     if (auto method = platform::wayland::WaylandWindowSystem::OpenInputMethod()) {
+        route.wayland = method.get();
         route.windows = std::move(method);
         route.logLine = "lanmo: typing as the Wayland compositor's input method "
                         "(zwp_input_method_v1)";
@@ -30,6 +29,7 @@ std::optional<TypingRoute> ChooseTypingRoute() {
     const bool wayland = WaylandSession();
     if (wayland) {
         if (auto keyboard = platform::wayland::WaylandWindowSystem::Open()) {
+            route.wayland = keyboard.get();
             route.windows = std::move(keyboard);
             route.logLine = "lanmo: typing through the Wayland compositor's virtual keyboard "
                             "(zwp_virtual_keyboard_v1)";

@@ -7,6 +7,7 @@
 // Wayland programs and XWayland's alike. Anything else types through XTEST
 // on the X server, which on a Wayland session reaches the X11 programs only.
 
+#include "platform/wayland/wayland_window_system.h"
 #include "platform/window_system.h"
 #include "platform/x11/x11_window_system.h"
 
@@ -19,6 +20,8 @@ namespace lanmo::app {
 struct TypingRoute {
     std::unique_ptr<platform::WindowSystem> windows;
     platform::x11::X11WindowSystem* x11 = nullptr; // set when typing through XTEST
+    // Set when typing through the compositor, whose connection must be watched.
+    platform::wayland::WaylandWindowSystem* wayland = nullptr;
     // A Wayland session with no virtual keyboard: native programs get nothing.
     bool onlyX11Programs = false;
     std::string logLine; // says which route, for the log

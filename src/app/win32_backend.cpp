@@ -17,7 +17,8 @@ std::unique_ptr<shell::LanmoApplication> MakeApplication(int& argc, char** argv)
     return std::make_unique<shell::LanmoApplication>(argc, argv);
 }
 
-std::optional<Backend> OpenBackend() {
+// Win32 keeps no connection of its own: its messages come with the loop's.
+std::optional<Backend> OpenBackend(platform::DescriptorWatch&) {
     Backend backend;
     backend.windows = std::make_unique<platform::win32::Win32WindowSystem>();
     backend.system = std::make_unique<platform::win32::Win32SystemServices>();

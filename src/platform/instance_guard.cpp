@@ -36,6 +36,12 @@ void InstanceGuard::dispatch() {
             HandleInstanceMessage(message);
 }
 
+void InstanceGuard::Watch(DescriptorWatch& watch) {
+    if (fd() >= 0)
+        watching_ = watch.Watch(fd(), [this] { dispatch(); });
+    dispatch();
+}
+
 std::uint32_t InstanceGuard::HandleInstanceMessage(InstanceMessage message) {
     const WindowHandle own = transport_ ? transport_->OwnWindow() : 0;
     switch (message.code) {

@@ -9,11 +9,13 @@
 //   InstanceGuard guard(MakeX11InstanceTransport());
 //   if (!guard.acquire()) { guard.askRunningToShow(); return 0; }
 //   guard.onShowRequested = [&] { ShowPanelTopmost(); };
-//   // watch guard.fd() for reading and call guard.dispatch(); call it once
-//   // right after setting up the watch, too. A transport that receives in
-//   // the thread's message loop (Win32) has no fd: there the guard
-//   // dispatches by itself while the loop runs.
+//   guard.Watch(eventLoopWatch); // messages handled as they arrive
+//
+// A transport with a descriptor is read through the watch; one that
+// receives in the thread's message loop (Win32) has none, and there the
+// guard dispatches by itself while the loop runs.
 
+#include "platform/descriptor_watch.h"
 #include "platform/window_system.h"
 
 #include <cstdint>
@@ -65,6 +67,8 @@ public:
 
     int fd() const;
     void dispatch();
+    // Handles messages as they arrive from now on, and those already waiting.
+    void Watch(DescriptorWatch& watch);
     // The handler of one instance message; always 0, as any other code is
     // swallowed.
     std::uint32_t HandleInstanceMessage(InstanceMessage message);
@@ -78,6 +82,7 @@ public:
 
 private:
     std::unique_ptr<InstanceTransport> transport_;
+    std::unique_ptr<DescriptorWatch::Watching> watching_; // ends before the transport
     bool queried_ = false;
 };
 

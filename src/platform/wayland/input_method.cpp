@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
 #include <string>
 
 namespace lanmo::platform::wayland {
@@ -66,6 +65,7 @@ std::unique_ptr<InputMethod> InputMethod::Connect() {
         return nullptr;
     std::unique_ptr<InputMethod> self(new InputMethod);
     self->display_ = connection;
+    self->reader_.emplace(connection);
     self->start_ = NowMs();
     static const wl_registry_listener registryListener{&Listeners::Global,
                                                        &Listeners::GlobalRemove};
@@ -98,46 +98,31 @@ void InputMethod::Drop(zwp_input_method_context_v1* context) {
         context_ = nullptr;
 }
 
-bool InputMethod::Pump() {
-    while (wl_display_prepare_read(display_) != 0)
-        if (wl_display_dispatch_pending(display_) < 0)
-            return false;
-    wl_display_flush(display_);
-    pollfd p{wl_display_get_fd(display_), POLLIN, 0};
-    if (::poll(&p, 1, 0) > 0) {
-        if (wl_display_read_events(display_) < 0)
-            return false;
-    } else {
-        wl_display_cancel_read(display_);
-    }
-    return wl_display_dispatch_pending(display_) >= 0 && wl_display_get_error(display_) == 0;
-}
-
 bool InputMethod::HasTarget() {
-    return Pump() && context_;
+    return reader_->ReadArrived() && context_;
 }
 
 bool InputMethod::Type(std::u32string_view text) {
-    if (!Pump())
+    if (!reader_->ReadArrived())
         return false;
     if (context_ && !text.empty())
         zwp_input_method_context_v1_commit_string(context_, serial_, Utf8(text).c_str());
-    return wl_display_flush(display_) >= 0;
+    return reader_->Flush();
 }
 
 bool InputMethod::PressKey(Keysym keysym, bool press) {
-    if (!Pump() || keysym == kNoKeysym)
+    if (!reader_->ReadArrived() || keysym == kNoKeysym)
         return false;
     if (context_ && keysym == KeysymForCodePoint(U' ')) {
         if (press)
             zwp_input_method_context_v1_commit_string(context_, serial_, " ");
-        return wl_display_flush(display_) >= 0;
+        return reader_->Flush();
     }
     if (context_)
         zwp_input_method_context_v1_keysym(
             context_, serial_, NowMs() - start_, keysym,
             press ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED, 0);
-    return wl_display_flush(display_) >= 0;
+    return reader_->Flush();
 }
 
 } // namespace lanmo::platform::wayland

@@ -11,10 +11,12 @@
 // the cursor: GTK 4.8 counts the protocol's bytes as characters. Without an
 // active context nothing would receive text: HasTarget says so.
 
+#include "platform/wayland/connection_reader.h"
 #include "platform/wayland/wayland_typist.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 struct wl_display;
 struct wl_registry;
@@ -36,16 +38,18 @@ public:
     bool PressKey(Keysym keysym, bool press) override;
     void BindAhead(std::u32string_view) override {} // strings need no keys
     bool HasTarget() override;
+    void WatchConnection(DescriptorWatch& watch, std::function<void()> lost) override {
+        reader_->Watch(watch, std::move(lost));
+    }
 
 private:
     struct Listeners;
     InputMethod() = default;
-    // Takes the events that have arrived (an activation, a state serial)
-    // without waiting for more; false once the connection is gone.
-    bool Pump();
     void Drop(zwp_input_method_context_v1* context);
 
     wl_display* display_ = nullptr;
+    // Takes the events (an activation, a state serial) as they arrive.
+    std::optional<ConnectionReader> reader_;
     wl_registry* registry_ = nullptr;
     zwp_input_method_v1* method_ = nullptr;
     zwp_input_method_context_v1* context_ = nullptr;

@@ -51,6 +51,7 @@ std::unique_ptr<VirtualKeyboard> VirtualKeyboard::Connect(const std::string& dis
         return nullptr;
     std::unique_ptr<VirtualKeyboard> keyboard(new VirtualKeyboard);
     keyboard->display_ = connection;
+    keyboard->reader_.emplace(connection);
     keyboard->globals_ = std::make_unique<Globals>();
     Globals& globals = *keyboard->globals_;
     static const wl_registry_listener listener{&Globals::Global, &Globals::GlobalRemove};
@@ -161,15 +162,11 @@ void VirtualKeyboard::SendKey(int keycode, bool press) {
 }
 
 bool VirtualKeyboard::Flush() {
-    // Events for us (the seat's name and abilities) are few; taking them
-    // keeps the socket from filling.
-    if (wl_display_dispatch_pending(display_) < 0)
-        return false;
-    return wl_display_flush(display_) >= 0 && wl_display_get_error(display_) == 0;
+    return reader_->Flush();
 }
 
 bool VirtualKeyboard::Type(std::u32string_view text) {
-    if (wl_display_get_error(display_) != 0)
+    if (!reader_->ReadArrived())
         return false;
     std::vector<int> presses;
     bool keymapChanged = Clock::now() - uploaded_ > kKeymapTrusted;
@@ -213,7 +210,7 @@ bool VirtualKeyboard::Type(std::u32string_view text) {
 }
 
 bool VirtualKeyboard::PressKey(Keysym keysym, bool press) {
-    if (wl_display_get_error(display_) != 0 || keysym == kNoKeysym)
+    if (!reader_->ReadArrived() || keysym == kNoKeysym)
         return false;
     if (!press) {
         for (std::size_t i = 0; i < keys_.size(); ++i)
@@ -236,7 +233,7 @@ bool VirtualKeyboard::PressKey(Keysym keysym, bool press) {
 }
 
 void VirtualKeyboard::BindAhead(std::u32string_view likely) {
-    if (wl_display_get_error(display_) != 0)
+    if (reader_->Gone())
         return;
     const auto now = Clock::now();
     std::size_t idle = 0;

@@ -29,11 +29,13 @@
 // keymap changes no meaning and needs no wait.
 
 #include "platform/key_symbols.h"
+#include "platform/wayland/connection_reader.h"
 #include "platform/wayland/wayland_typist.h"
 
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +72,9 @@ public:
     // Binds idle keys to characters that may be typed soon; presses nothing.
     void BindAhead(std::u32string_view likely) override;
     bool HasTarget() override { return true; } // whatever holds the focus
+    void WatchConnection(DescriptorWatch& watch, std::function<void()> lost) override {
+        reader_->Watch(watch, std::move(lost));
+    }
 
     // The keymap as last uploaded (tests read what a key carries).
     const std::string& Keymap() const { return keymap_; }
@@ -93,6 +98,8 @@ private:
     bool Flush();
 
     wl_display* display_ = nullptr;
+    // The seat's news, read as it arrives; a closed connection noticed.
+    std::optional<ConnectionReader> reader_;
     std::unique_ptr<Globals> globals_;
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;
     std::vector<Key> keys_; // keys_[i] is keycode kFirstKeycode + i

@@ -4,8 +4,10 @@
 // an input method the compositor started (KWin). The window system on top
 // of it is the same.
 
+#include "platform/descriptor_watch.h"
 #include "platform/key_symbols.h"
 
+#include <functional>
 #include <string_view>
 
 namespace lanmo::platform::wayland {
@@ -22,6 +24,9 @@ public:
     // Whether anything would receive text now: an input method has no
     // target while no text field is active.
     virtual bool HasTarget() = 0;
+    // The event loop reads the connection from now on; `lost` runs once,
+    // when the compositor has closed it.
+    virtual void WatchConnection(DescriptorWatch& watch, std::function<void()> lost) = 0;
 };
 
 } // namespace lanmo::platform::wayland

@@ -47,6 +47,12 @@ public:
     bool DeliverPostedMessages() override;
     void PrepareText(std::u16string_view likely, Foreseen foreseen) override;
 
+    // The event loop reads the compositor's connection from now on; `lost`
+    // runs once, when the compositor has closed it.
+    void WatchConnection(DescriptorWatch& watch, std::function<void()> lost) {
+        typist_->WatchConnection(watch, std::move(lost));
+    }
+
 private:
     std::unique_ptr<WaylandTypist> typist_;
     bool attached_ = false;

@@ -1,14 +1,19 @@
 #!/usr/bin/python3
-"""A GTK text field to type into: gtk_entry.py 3|4. GTK 3 gives a text view
-(an editor's widget), GTK 4 an entry. Prints "ready" once shown, then
-"text:" and its whole text after every change (backslash and line end
+"""A GTK text field to type into: gtk_entry.py 3|4 [SWITCHES]. GTK 3 gives a
+text view (an editor's widget), GTK 4 an entry. Prints "ready" once shown,
+then "text:" and its whole text after every change (backslash and line end
 escaped, so that it stays on one line), "return" when Return activates
-the entry, and "active" whenever its window becomes the active one."""
+the entry, and "active" whenever its window becomes the active one.
+
+With SWITCHES (GTK 4 only), a second entry sits below the first, and once
+the window is active the focus moves between the two that many times, one
+move per main-loop turn, ending in the first; "switched" follows."""
 import sys
 
 import gi
 
 version = sys.argv[1] if len(sys.argv) > 1 else "4"
+switches = int(sys.argv[2]) if len(sys.argv) > 2 else 0
 gi.require_version("Gtk", version + ".0")
 from gi.repository import GLib, Gtk  # noqa: E402
 
@@ -40,8 +45,32 @@ else:
     def activate(app):
         window = Gtk.ApplicationWindow(application=app, title="lanmo gtk4 entry")
         entry = Gtk.Entry()
-        window.set_child(entry)
         report_active(window)
+        if switches:
+            other = Gtk.Entry()
+            box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL)
+            box.append(entry)
+            box.append(other)
+            window.set_child(box)
+            moved = [0]
+            started = [False]
+
+            def move():
+                moved[0] += 1
+                (other if moved[0] % 2 else entry).grab_focus()
+                if moved[0] < switches:
+                    return True
+                entry.grab_focus()
+                print("switched", flush=True)
+                return False
+
+            def start(w, _):
+                if w.get_property("is-active") and not started[0]:
+                    started[0] = True
+                    GLib.timeout_add(2, move)
+            window.connect("notify::is-active", start)
+        else:
+            window.set_child(entry)
         entry.connect("changed", lambda e: report(e.get_text()))
         entry.connect("activate", lambda e: print("return", flush=True))
         window.present()

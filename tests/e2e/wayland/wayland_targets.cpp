@@ -9,6 +9,7 @@
 #include "x_session.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -20,6 +21,10 @@ namespace fs = std::filesystem;
 
 bool WaylandTarget::WaitUntilActive() {
     throw std::logic_error(Name() + " does not report its activation");
+}
+
+bool WaylandTarget::WaitUntilSaid(const std::string&, std::chrono::seconds) {
+    throw std::logic_error(Name() + " reports nothing but its input");
 }
 
 bool WaylandTarget::Shows(const std::string& expected, std::chrono::seconds timeout) {
@@ -103,6 +108,8 @@ public:
                 ++returns_;
             else if (*line == "active")
                 active_ = true;
+            else
+                said_.insert(*line);
         }
         return returnsInText_ ? text_ : text_ + std::string(std::size_t(returns_), '\n');
     }
@@ -110,10 +117,14 @@ public:
     bool WaitUntilActive() override {
         return WaitFor([&] { return Typed(), active_; }, 60s);
     }
+    bool WaitUntilSaid(const std::string& line, std::chrono::seconds timeout) override {
+        return WaitFor([&] { return Typed(), said_.contains(line); }, timeout);
+    }
 
 private:
     ClientRuntime runtime_;
     bool active_ = false;
+    std::set<std::string> said_; // other lines, such as "ready"
     std::string name_;
     bool returnsInText_; // a text view holds its line ends; an entry reports them
     std::unique_ptr<ChildProcess> process_;
@@ -181,6 +192,14 @@ std::unique_ptr<WaylandTarget> StartWaylandTarget(const std::string& kind, const
             std::string("LanmoGtk") + (gtk3 ? "3" : "4"), gtk3);
     }
     return target;
+}
+
+std::unique_ptr<WaylandTarget> StartFocusSwitchingGtk4(const fs::path& socket, int switches) {
+    return std::make_unique<ReportingTarget>(
+        std::vector<std::string>{LANMO_GTK_ENTRY, "4", std::to_string(switches)},
+        std::map<std::string, std::string>{{"WAYLAND_DISPLAY", socket.string()},
+                                           {"GDK_BACKEND", "wayland"}},
+        "LanmoGtk4", false);
 }
 
 std::string FocusedView(SwayServer& sway) {

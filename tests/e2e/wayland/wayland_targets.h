@@ -25,6 +25,9 @@ public:
     // Waits until the program reports its window active (the GTK and Qt
     // targets do; the terminals throw).
     virtual bool WaitUntilActive();
+    // Waits until the program reports this line (the GTK and Qt targets
+    // report; the terminals throw).
+    virtual bool WaitUntilSaid(const std::string& line, std::chrono::seconds timeout = 60s);
 };
 
 // kind: "foot", "gtk3", "gtk4", "qt6" or "xterm". Throws if the program does
@@ -34,6 +37,12 @@ std::unique_ptr<WaylandTarget> StartWaylandTarget(const std::string& kind, SwayS
 // The same on any compositor's socket, without waiting for the focus.
 std::unique_ptr<WaylandTarget> StartWaylandTarget(const std::string& kind,
                                                   const std::filesystem::path& socket);
+
+// GTK 4 with two entries between which the focus moves `switches` times
+// once its window is active, ending in the first, which reports its text;
+// WaitUntilSaid("switched") waits for the last move.
+std::unique_ptr<WaylandTarget> StartFocusSwitchingGtk4(const std::filesystem::path& socket,
+                                                       int switches);
 
 // The app_id (or X class) of the view that holds sway's focus; empty if none.
 std::string FocusedView(SwayServer& sway);

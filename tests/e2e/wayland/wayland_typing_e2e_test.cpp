@@ -20,7 +20,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 namespace lanmo::e2e {
 namespace {
@@ -152,6 +156,35 @@ TEST_P(KWinPanel, StartedAsTheInputMethodItCommitsIntoTheActiveField) {
 // GTK 4 speaks text-input-v3 with KWin, Qt 6 text-input-v2.
 INSTANTIATE_TEST_SUITE_P(Targets, KWinPanel, ::testing::Values("gtk4", "qt6"), TargetName);
 
+// KWin closes the connection of a client that leaves its events unread. A
+// program moving its focus between fields sends the input method an
+// activation and the field's state each time: many moves between two
+// clicks must not cost the panel its connection.
+TEST(KWinPanelConnection, ManyFocusMovesBetweenClicksCostNoClick) {
+    PrivateHome home("lanmo-kwin");
+    KWinServer kwin({LANMO_EXECUTABLE}, home.Env({{"LC_ALL", "C.UTF-8"}}));
+    ASSERT_TRUE(WaitFor([&] { return !kwin.DisplayName().empty(); }, 60s))
+        << "KWin did not start the input method";
+    PanelSession panel(ExistingServer{kwin.DisplayName()});
+    Display* x = panel.session.X();
+    ASSERT_TRUE(
+        WaitFor([&] { return (panel.window_ = FindPanel(x, DefaultRootWindow(x))) != 0; }, 60s))
+        << "the panel did not appear";
+    WaitUntilLoaded(x, panel.window_, 60s);
+    auto target = StartFocusSwitchingGtk4(kwin.WaylandSocket(), 1000);
+    ASSERT_TRUE(target->WaitUntilActive()) << "GTK 4 did not become active";
+    ASSERT_TRUE(target->WaitUntilSaid("switched", 180s)) << "the focus did not move 1,000 times";
+    // The last move's activation reaches the input method within a frame.
+    std::this_thread::sleep_for(500ms);
+    std::string typed;
+    for (int click = 1; click <= 10; ++click) {
+        panel.Click(kComma);
+        typed += "，";
+        ASSERT_TRUE(target->Shows(typed, 10s))
+            << "click " << click << " typed nothing; received \"" << target->Typed() << "\"";
+    }
+}
+
 // A reloaded configuration resets the compositor's keyboards: the keyboard
 // kept for the session must still type afterwards.
 TEST(WaylandTyping, StillTypesAfterTheCompositorReloads) {
@@ -195,6 +228,71 @@ TEST(WaylandTyping, NoRouteForNativeProgramsIsSaidOnce) {
     std::getline(log, line);
     EXPECT_EQ(line, "lanmo: this Wayland compositor offers no virtual keyboard; typing through "
                     "XTEST reaches X11 programs only");
+}
+
+// Seconds of processor time the process has used so far.
+double ProcessorSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2)); // the name may hold spaces
+    std::string field;
+    for (int i = 3; i < 14; ++i) // state … cmajflt
+        fields >> field;
+    double user = 0, system = 0;
+    fields >> user >> system;
+    return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The compositor gone while the panel runs (its window on an X server of
+// its own, which stays): typing has stopped, which is said once in the log
+// and once to the user; the panel neither spins on the dead connection nor
+// ends.
+TEST(WaylandTyping, LostCompositorIsSaidOnce) {
+    auto sway = std::make_unique<SwayServer>();
+    PanelSession panel;
+    panel.extraEnv = {{"WAYLAND_DISPLAY", sway->WaylandSocket().string()},
+                      {"XDG_SESSION_TYPE", "wayland"}};
+    PrivateHome logs("lanmo-log");
+    const fs::path log = logs.Path() / "log";
+    ChildProcess lanmo({"sh", "-c", "exec \"$0\" 2> \"$1\"", LANMO_EXECUTABLE, log.string()},
+                       panel.Env());
+    Display* x = panel.session.X();
+    ASSERT_TRUE(
+        WaitFor([&] { return (panel.window_ = FindPanel(x, DefaultRootWindow(x))) != 0; }, 60s))
+        << "the panel did not appear";
+    WaitUntilLoaded(x, panel.window_, 60s);
+    const auto linesSaying = [&](const std::string& text) {
+        std::ifstream in(log);
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+            count += line == text;
+        return count;
+    };
+    ASSERT_EQ(linesSaying("lanmo: typing through the Wayland compositor's virtual keyboard "
+                          "(zwp_virtual_keyboard_v1)"),
+              1);
+    const auto shown = [&] {
+        ChildProcess search({"xdotool", "search", "--onlyvisible", "--class", "^lanmo$"},
+                            panel.session.Env(), true);
+        int windows = 0;
+        while (search.ReadLine(5s))
+            ++windows;
+        return windows;
+    };
+    const int before = shown();
+
+    sway.reset();
+    const std::string stopped =
+        "lanmo: the Wayland compositor closed the connection; typing has stopped";
+    EXPECT_TRUE(WaitFor([&] { return linesSaying(stopped) == 1; }, 30s)) << "not said";
+    EXPECT_TRUE(WaitFor([&] { return shown() == before + 1; }, 10s)) << "no notice shown";
+    panel.session.Screenshot("wayland-compositor-lost");
+    panel.Click(kComma); // types nothing now, and says nothing again
+    const double used = ProcessorSeconds(lanmo.Pid());
+    std::this_thread::sleep_for(2s);
+    EXPECT_LT(ProcessorSeconds(lanmo.Pid()) - used, 0.5) << "the panel spins";
+    EXPECT_FALSE(lanmo.WaitExit(0ms)) << "the panel ended";
+    EXPECT_EQ(linesSaying(stopped), 1);
 }
 
 TEST(WaylandTyping, NoCompositorNoKeyboard) {

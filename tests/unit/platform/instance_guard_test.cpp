@@ -126,6 +126,61 @@ TEST(InstanceGuard, TransportOfTheMessageLoopIsDispatchedWithoutAWatch) {
     EXPECT_TRUE(transport->incoming.empty());
 }
 
+// The event loop's watch, fired by the test.
+struct FakeWatch : DescriptorWatch {
+    struct Entry {
+        int fd;
+        std::function<void()> readable;
+        bool ended = false;
+    };
+    std::vector<std::shared_ptr<Entry>> entries;
+
+    struct Handle : Watching {
+        std::shared_ptr<Entry> entry;
+        ~Handle() override { entry->ended = true; }
+    };
+    std::unique_ptr<Watching> Watch(int fd, std::function<void()> readable) override {
+        entries.push_back(std::make_shared<Entry>(Entry{fd, std::move(readable)}));
+        auto handle = std::make_unique<Handle>();
+        handle->entry = entries.back();
+        return handle;
+    }
+};
+
+TEST(InstanceGuard, WatchedDescriptorIsReadAsMessagesArriveUntilTheGuardEnds) {
+    FakeWatch watch;
+    auto owned = std::make_unique<FakeTransport>();
+    FakeTransport* transport = owned.get();
+    auto guard = std::make_unique<InstanceGuard>(std::move(owned));
+    int shows = 0;
+    guard->onShowRequested = [&] { ++shows; };
+    ASSERT_TRUE(guard->acquire());
+    transport->incoming = {{kInstanceQuery, 0x777}}; // came before the watch
+    guard->Watch(watch);
+    EXPECT_EQ(shows, 1);
+    ASSERT_EQ(watch.entries.size(), 1u);
+    EXPECT_EQ(watch.entries[0]->fd, 7);
+    transport->incoming = {{kInstanceQuery, 0x778}};
+    watch.entries[0]->readable();
+    EXPECT_EQ(shows, 2);
+    EXPECT_EQ(transport->posted.size(), 2u);
+    guard.reset();
+    EXPECT_TRUE(watch.entries[0]->ended);
+}
+
+TEST(InstanceGuard, TransportOfTheMessageLoopNeedsNoDescriptorWatched) {
+    FakeWatch watch;
+    auto owned = std::make_unique<MessageLoopTransport>();
+    MessageLoopTransport* transport = owned.get();
+    InstanceGuard guard(std::move(owned));
+    int shows = 0;
+    guard.onShowRequested = [&] { ++shows; };
+    guard.Watch(watch);
+    EXPECT_TRUE(watch.entries.empty());
+    transport->Deliver({kInstanceQuery, 0x777});
+    EXPECT_EQ(shows, 1);
+}
+
 TEST(InstanceGuard, WithoutTransportRunsAsFirstInstance) {
     InstanceGuard guard(nullptr);
     EXPECT_TRUE(guard.acquire());
