@@ -13,5 +13,27 @@ TEST(KeySymbols, Utf8OfEveryLength) {
     EXPECT_EQ(Utf8(JoinSurrogates(u"\xD841\xDE76")), "\xF0\xA0\x99\xB6");
 }
 
+// Pairs at the edges of both surrogate ranges, and units that form none.
+TEST(KeySymbols, JoinSurrogatesAtTheRangeEdges) {
+    const struct {
+        std::u16string units;
+        std::u32string text;
+    } cases[] = {
+        {u"\xD800\xDC00", U"\U00010000"},   // both ranges' first units
+        {u"\xD840\xDFFF", U"\U000203FF"},   // the last low surrogate
+        {u"\xDBFF\xDC00", U"\U0010FC00"},   // the last high surrogate
+        {u"\xDBFF\xDFFF", U"\U0010FFFF"},   // both ranges' last units
+        {u"\xD7FF\xE000", U"\uD7FF\uE000"}, // just outside: characters of their own
+        {u"a\xD840", U"a"},                 // a high surrogate last
+        {u"\xDFFF"
+         u"a",
+         U"a"},                                 // a low surrogate first
+        {u"\xDC00\xD800", U""},                 // a pair the wrong way round
+        {u"\xD800\xD800\xDC00", U"\U00010000"}, // a lone high before a pair
+    };
+    for (const auto& [units, text] : cases)
+        EXPECT_EQ(JoinSurrogates(units), text) << Utf8(text);
+}
+
 } // namespace
 } // namespace lanmo::platform
