@@ -33,6 +33,14 @@ KeyboardTyper::~KeyboardTyper() {
     SwitchRepeatBackOn(repeatOff_); // record_ then takes our entries away
 }
 
+std::vector<std::pair<KeyCode, KeySym>> KeyboardTyper::BoundSpares() const {
+    std::vector<std::pair<KeyCode, KeySym>> bound;
+    for (const Spare& spare : spares_)
+        if (spare.bound != NoSymbol)
+            bound.emplace_back(spare.code, spare.bound);
+    return bound;
+}
+
 void KeyboardTyper::SwitchRepeatOff(bool again) {
     ErrorTrap trap(display_);
     XKeyboardState state{};

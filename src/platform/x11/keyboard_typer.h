@@ -44,6 +44,7 @@
 #include <cstddef>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace lanmo::platform::x11 {
@@ -81,6 +82,8 @@ public:
 
     // The keycodes ours to bind now; they change with the keyboard map.
     const std::vector<KeyCode>& SpareKeycodes() const { return spareCodes_; }
+    // The spare keycodes that carry a keysym of ours, with it.
+    std::vector<std::pair<KeyCode, KeySym>> BoundSpares() const;
     // Spare keycodes whose auto-repeat was on and is off while they are ours.
     const std::vector<KeyCode>& RepeatSwitchedOff() const { return repeatOff_; }
     int KeysymsPerKeycode() const { return keysymsPerKeycode_; }

@@ -14,56 +14,122 @@ namespace lanmo::platform::x11 {
 
 namespace {
 
-// Read by the signal handler only; set before it is installed. The requests
-// change with the spare keycodes: the handler takes whichever set is current
-// when it runs, and every set lives until the handler is removed.
+using Plan = SigtermKeymapRestore::Plan;
+
+// Read by the signal handler only; set before it is installed. The plan
+// changes with what is bound: the handler takes whichever is current when
+// it runs, and every plan lives until the handler is removed.
 int restoreFd = -1;
-std::atomic<const std::vector<unsigned char>*> restoreRequests{nullptr};
+std::atomic<const Plan*> restorePlan{nullptr};
 std::size_t restoreSkip = 0; // bytes left of an event Drain read only in part
 struct sigaction previousAction {};
 
-void OnSigterm(int signal, siginfo_t* info, void* context) {
-    const int savedErrno = errno;
-    const std::vector<unsigned char>* requests = restoreRequests.exchange(nullptr); // once
-    const unsigned char* restoreBytes = requests ? requests->data() : nullptr;
-    const std::size_t restoreLength = requests ? requests->size() : 0;
+// Everything below runs in the handler: write, read and poll only.
+
+bool WriteAll(const unsigned char* bytes, std::size_t length) {
     std::size_t done = 0;
-    while (done < restoreLength) {
-        const ssize_t written = ::write(restoreFd, restoreBytes + done, restoreLength - done);
+    while (done < length) {
+        const ssize_t written = ::write(restoreFd, bytes + done, length - done);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            break;
+            return false;
         done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Waits at most a second for each piece.
+bool ReadExactly(unsigned char* into, std::size_t length) {
+    std::size_t have = 0;
+    pollfd readable{restoreFd, POLLIN, 0};
+    while (have < length) {
+        if (::poll(&readable, 1, 1000) <= 0)
+            return false;
+        const ssize_t got = ::read(restoreFd, into + have, length - have);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        have += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// The first 32 bytes of the next reply, past what is left of an event that
+// Drain read in part and past events and errors.
+bool ReadReplyHeader(unsigned char (&header)[32], std::size_t& skip) {
+    while (skip > 0) {
+        unsigned char discard[32];
+        const std::size_t n = std::min(skip, sizeof discard);
+        if (!ReadExactly(discard, n))
+            return false;
+        skip -= n;
+    }
+    do {
+        if (!ReadExactly(header, sizeof header))
+            return false;
+    } while (header[0] != 1);
+    return true;
+}
+
+// Whether every level of the keycode that has a keysym has this one.
+bool CarriesOnly(const std::uint32_t* keysyms, unsigned perKeycode, KeySym ours) {
+    bool found = false;
+    for (unsigned i = 0; i < perKeycode; ++i) {
+        if (keysyms[i] == NoSymbol)
+            continue;
+        if (keysyms[i] != ours)
+            return false;
+        found = true;
+    }
+    return found;
+}
+
+// A core ChangeKeyboardMapping request (opcode 100) setting one keycode to
+// NoSymbol on every level.
+bool WriteUnbind(KeyCode code, unsigned perKeycode) {
+    static const unsigned char kNoSymbols[255 * 4] = {};
+    const auto length = static_cast<std::uint16_t>(2 + perKeycode);
+    unsigned char request[8] = {100, 1, 0, 0, code, static_cast<unsigned char>(perKeycode), 0, 0};
+    std::memcpy(request + 2, &length, sizeof length); // the connection speaks our byte order
+    return WriteAll(request, sizeof request) && WriteAll(kNoSymbols, perKeycode * 4);
+}
+
+void Restore(const Plan& plan) {
+    std::size_t skip = restoreSkip;
+    unsigned char header[32];
+    if (!WriteAll(plan.query.data(), plan.query.size()))
+        return;
+    if (!plan.bound.empty() && ReadReplyHeader(header, skip)) {
+        const unsigned perKeycode = header[1];
+        const KeyCode first = plan.bound.front().first;
+        const int count = plan.bound.back().first - first + 1;
+        std::uint32_t keysyms[255];
+        std::size_t next = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!ReadExactly(reinterpret_cast<unsigned char*>(keysyms), perKeycode * 4))
+                break;
+            const auto code = static_cast<KeyCode>(first + i);
+            if (plan.bound[next].first != code)
+                continue;
+            if (CarriesOnly(keysyms, perKeycode, plan.bound[next].second) &&
+                !WriteUnbind(code, perKeycode))
+                return;
+            ++next;
+        }
     }
     // Wait for the reply to the trailing GetInputFocus: the server has then
     // applied the requests. Leaving earlier (with its events unread) would
     // reset the connection and could lose them.
-    if (requests && done == restoreLength) {
-        unsigned char reply[32];
-        std::size_t have = 0;
-        std::size_t skip = restoreSkip;
-        pollfd readable{restoreFd, POLLIN, 0};
-        while (::poll(&readable, 1, 1000) > 0) {
-            unsigned char discard[32];
-            const ssize_t got = skip ? ::read(restoreFd, discard, std::min(skip, sizeof discard))
-                                     : ::read(restoreFd, reply + have, sizeof reply - have);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            if (skip) {
-                skip -= static_cast<std::size_t>(got);
-                continue;
-            }
-            have += static_cast<std::size_t>(got);
-            if (have < sizeof reply)
-                continue;
-            if (reply[0] == 1) // a reply, not an event or error
-                break;
-            have = 0;
-        }
-    }
+    if (WriteAll(plan.finish.data(), plan.finish.size()))
+        ReadReplyHeader(header, skip);
+}
+
+void OnSigterm(int signal, siginfo_t* info, void* context) {
+    const int savedErrno = errno;
+    if (const Plan* plan = restorePlan.exchange(nullptr)) // once
+        Restore(*plan);
     errno = savedErrno;
 
     if (previousAction.sa_flags & SA_SIGINFO) {
@@ -82,55 +148,57 @@ template <typename T> void Append(std::vector<unsigned char>& out, T value) {
     out.insert(out.end(), bytes, bytes + sizeof value);
 }
 
-// Core ChangeKeyboardMapping requests (opcode 100) setting each run of
-// consecutive keycodes to NoSymbol, ChangeKeyboardControl requests (102)
-// switching auto-repeat back on, then a request with a reply.
-std::vector<unsigned char> EncodeRestore(std::vector<KeyCode> keycodes, int perKeycode,
-                                         const std::vector<KeyCode>& repeating) {
-    std::sort(keycodes.begin(), keycodes.end());
-    std::vector<unsigned char> out;
-    for (std::size_t i = 0; i < keycodes.size();) {
-        std::size_t run = 1;
-        while (i + run < keycodes.size() && keycodes[i + run] == keycodes[i] + run)
-            ++run;
-        Append<std::uint8_t>(out, 100);
-        Append<std::uint8_t>(out, static_cast<std::uint8_t>(run));
-        Append<std::uint16_t>(out, static_cast<std::uint16_t>(2 + run * perKeycode));
-        Append<std::uint8_t>(out, keycodes[i]);
-        Append<std::uint8_t>(out, static_cast<std::uint8_t>(perKeycode));
-        Append<std::uint16_t>(out, 0);
-        for (std::size_t k = 0; k < run * static_cast<std::size_t>(perKeycode); ++k)
-            Append<std::uint32_t>(out, 0);
-        i += run;
+// A GrabServer (opcode 36) and a GetKeyboardMapping (101) of the keycodes
+// from the first bound to the last; ChangeKeyboardControl requests (102)
+// switching auto-repeat back on, an UngrabServer (37), then a request with
+// a reply.
+Plan MakePlan(std::vector<SigtermKeymapRestore::Bound> bound,
+              const std::vector<KeyCode>& repeating) {
+    std::sort(bound.begin(), bound.end());
+    Plan plan;
+    if (!bound.empty()) {
+        Append<std::uint8_t>(plan.query, 36);
+        Append<std::uint8_t>(plan.query, 0);
+        Append<std::uint16_t>(plan.query, 1);
+        Append<std::uint8_t>(plan.query, 101);
+        Append<std::uint8_t>(plan.query, 0);
+        Append<std::uint16_t>(plan.query, 2);
+        Append<std::uint8_t>(plan.query, bound.front().first);
+        Append<std::uint8_t>(
+            plan.query, static_cast<std::uint8_t>(bound.back().first - bound.front().first + 1));
+        Append<std::uint16_t>(plan.query, 0);
     }
     for (const KeyCode code : repeating) {
-        Append<std::uint8_t>(out, 102);
-        Append<std::uint8_t>(out, 0);
-        Append<std::uint16_t>(out, 4);
-        Append<std::uint32_t>(out, KBKey | KBAutoRepeatMode); // values follow in mask order
-        Append<std::uint32_t>(out, code);
-        Append<std::uint32_t>(out, AutoRepeatModeOn);
+        Append<std::uint8_t>(plan.finish, 102);
+        Append<std::uint8_t>(plan.finish, 0);
+        Append<std::uint16_t>(plan.finish, 4);
+        Append<std::uint32_t>(plan.finish, KBKey | KBAutoRepeatMode); // values in mask order
+        Append<std::uint32_t>(plan.finish, code);
+        Append<std::uint32_t>(plan.finish, AutoRepeatModeOn);
     }
-    Append<std::uint8_t>(out, 43); // GetInputFocus, only for its reply
-    Append<std::uint8_t>(out, 0);
-    Append<std::uint16_t>(out, 1);
-    return out;
+    Append<std::uint8_t>(plan.finish, 37);
+    Append<std::uint8_t>(plan.finish, 0);
+    Append<std::uint16_t>(plan.finish, 1);
+    Append<std::uint8_t>(plan.finish, 43); // GetInputFocus, only for its reply
+    Append<std::uint8_t>(plan.finish, 0);
+    Append<std::uint16_t>(plan.finish, 1);
+    plan.bound = std::move(bound);
+    return plan;
 }
 
 } // namespace
 
 SigtermKeymapRestore::SigtermKeymapRestore(const std::string& displayName,
-                                           const std::vector<KeyCode>& keycodes,
-                                           int keysymsPerKeycode,
+                                           const std::vector<Bound>& bound,
                                            const std::vector<KeyCode>& repeating) {
-    if (restoreFd >= 0 || keysymsPerKeycode <= 0)
+    if (restoreFd >= 0)
         return;
     display_ = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
     if (!display_)
         return;
     XSync(display_, False); // nothing of Xlib's may be left to send
     restoreFd = ConnectionNumber(display_);
-    Update(keycodes, keysymsPerKeycode, repeating);
+    Update(bound, repeating);
 
     struct sigaction action {};
     action.sa_sigaction = OnSigterm;
@@ -139,21 +207,18 @@ SigtermKeymapRestore::SigtermKeymapRestore(const std::string& displayName,
     installed_ = ::sigaction(SIGTERM, &action, &previousAction) == 0;
     if (!installed_) {
         restoreFd = -1;
-        restoreRequests = nullptr;
+        restorePlan = nullptr;
     }
 }
 
-void SigtermKeymapRestore::Update(const std::vector<KeyCode>& keycodes, int keysymsPerKeycode,
+void SigtermKeymapRestore::Update(const std::vector<Bound>& bound,
                                   const std::vector<KeyCode>& repeating) {
-    if (!display_ || (!requests_.empty() && keycodes == keycodes_ && repeating == repeating_ &&
-                      keysymsPerKeycode == keysymsPerKeycode_))
+    if (!display_ || (!plans_.empty() && bound == bound_ && repeating == repeating_))
         return;
-    keycodes_ = keycodes;
+    bound_ = bound;
     repeating_ = repeating;
-    keysymsPerKeycode_ = keysymsPerKeycode;
-    requests_.push_back(std::make_unique<const std::vector<unsigned char>>(
-        EncodeRestore(keycodes, keysymsPerKeycode, repeating)));
-    restoreRequests = requests_.back().get();
+    plans_.push_back(std::make_unique<const Plan>(MakePlan(bound, repeating)));
+    restorePlan = plans_.back().get();
 }
 
 void SigtermKeymapRestore::Drain() {
@@ -175,7 +240,7 @@ SigtermKeymapRestore::~SigtermKeymapRestore() {
     if (installed_) {
         ::sigaction(SIGTERM, &previousAction, nullptr);
         restoreFd = -1;
-        restoreRequests = nullptr;
+        restorePlan = nullptr;
     }
     if (display_)
         XCloseDisplay(display_);

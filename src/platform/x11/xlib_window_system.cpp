@@ -28,8 +28,7 @@ XlibWindowSystem::XlibWindowSystem(DisplayPtr display, const X11Options& options
       focusReader_(display_.get(), atoms_) {
     if (options.restoreKeymapOnSigterm)
         sigtermRestore_ = std::make_unique<SigtermKeymapRestore>(
-            options.displayName, typer_->SpareKeycodes(), typer_->KeysymsPerKeycode(),
-            typer_->RepeatSwitchedOff());
+            options.displayName, typer_->BoundSpares(), typer_->RepeatSwitchedOff());
 }
 
 XlibWindowSystem::~XlibWindowSystem() {
@@ -54,8 +53,7 @@ void XlibWindowSystem::Tell(NotTyped why) {
 void XlibWindowSystem::KeepSigtermRestoreCurrent() {
     if (!sigtermRestore_)
         return;
-    sigtermRestore_->Update(typer_->SpareKeycodes(), typer_->KeysymsPerKeycode(),
-                            typer_->RepeatSwitchedOff());
+    sigtermRestore_->Update(typer_->BoundSpares(), typer_->RepeatSwitchedOff());
     sigtermRestore_->Drain();
 }
 

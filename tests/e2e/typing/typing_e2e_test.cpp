@@ -285,5 +285,31 @@ TEST(SpareKeycodes, RestoredOnSigterm) {
     EXPECT_EQ(RepeatBits(session.X()), repeat);
 }
 
+// Keycodes another program has bound since the panel last looked stay
+// theirs on SIGTERM, as on an ordinary quit: the one carrying our character
+// and a free one of our spares alike.
+TEST(SpareKeycodes, BorrowedOnesKeptOnSigterm) {
+    XSession session;
+    XtermTarget xterm(session);
+    Display* x = session.X();
+    const KeySym zi = UnicodeKeysym(U'字');
+    ChildProcess probe({LANMO_PLATFORM_PROBE, "type", "字"}, session.Env(), true, true);
+    ASSERT_EQ(probe.ReadLine(), "typed");
+    const KeyCode ours = KeycodeCarrying(x, zi);
+    ASSERT_NE(ours, 0);
+    const std::vector<KeyCode> free = FreeKeycodes(x);
+    ASSERT_FALSE(free.empty());
+    const KeyCode spare = *std::max_element(free.begin(), free.end()); // spares are the highest
+    const KeySym snowman = UnicodeKeysym(U'☃'), comet = UnicodeKeysym(U'☄');
+    BindKeycode(x, ours, snowman);
+    BindKeycode(x, spare, comet);
+    XSync(x, False);
+
+    probe.Signal(SIGTERM);
+    ASSERT_TRUE(probe.WaitExit());
+    EXPECT_EQ(KeycodesWith(x, snowman), std::vector<KeyCode>{ours});
+    EXPECT_EQ(KeycodesWith(x, comet), std::vector<KeyCode>{spare});
+}
+
 } // namespace
 } // namespace lanmo::e2e
