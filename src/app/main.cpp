@@ -2,18 +2,26 @@
 
 #include "app/backend.h"
 #include "app/command_line.h"
+#include "app/panel_scale.h"
 #include "app/qt_descriptor_watch.h"
 #include "build_config.h"
 #include "feedback/show_alert.h"
 #include "panel/ime_form.h"
 #include "platform/instance_guard.h"
+#include "platform/start_again.h"
 #include "shell/application.h"
 #include "shell/error_box.h"
+#include "shell/panel_size.h"
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
-int main(int argc, char** argv) {
+namespace {
+
+// The panel's whole life; startAgain is set when it ends to come back at
+// another size.
+int RunPanel(int& argc, char** argv, bool& startAgain) {
     using namespace lanmo;
 
     // Asked from a terminal, perhaps without a display: answered before Qt.
@@ -26,7 +34,9 @@ int main(int argc, char** argv) {
     // every pointer sample: Qt would otherwise merge the moves that pile up
     // while the panel is busy, and the ink would jump.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
+    app::PanelScale scale(shell::StoredPanelSize());
     const auto qapp = app::MakeApplication(argc, argv);
+    scale.GiveBack();
 
     // The backend's connections and the guard's are read as their events
     // arrive, by the event loop.
@@ -69,5 +79,20 @@ int main(int argc, char** argv) {
     app.IMEForm()->show();
     if (!backend->notice.isEmpty())
         feedback::ShowAlert(backend->notice, feedback::AlertKind::Warning, QString(), QString());
-    return qapp->exec();
+    const int status = qapp->exec();
+    startAgain = app.StartAgainRequested();
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Qt takes its own arguments out of argv; a new start gets them all.
+    const std::vector<char*> given(argv, argv + argc + 1);
+    bool startAgain = false;
+    const int status = RunPanel(argc, argv, startAgain);
+    // Everything of this run is gone now, its instance lock with it.
+    if (startAgain && lanmo::platform::StartAgain(const_cast<char**>(given.data())))
+        return 0;
+    return status;
 }

@@ -52,6 +52,11 @@ void Application::Build() {
                                    // Closing the main window ends the program.
                                    form->close();
                                    QCoreApplication::quit();
+                               },
+                               [this, form] {
+                                   startAgain_ = true;
+                                   form->close();
+                                   QCoreApplication::quit();
                                }});
     feedback::SetPanelWindow(form);
     QObject::connect(form, &panel::TIMEForm::menuRequested, form,

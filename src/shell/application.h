@@ -49,6 +49,8 @@ public:
     endpoint::TDataModuleHTTPServer* DataModuleHTTPServer() const { return httpServer_.get(); }
     TDataModuleIME* DataModuleIME() const { return module_.get(); }
     panel::TIMEForm* IMEForm() const { return form_.get(); }
+    // The run ended to start again (the panel's size changed).
+    bool StartAgainRequested() const { return startAgain_; }
 
 private:
     void report(const std::exception& error) const;
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<TDataModuleIME> module_;
     std::unique_ptr<platform::TextOutput> output_;
     std::unique_ptr<panel::TIMEForm> form_;
+    bool startAgain_ = false;
 };
 
 } // namespace lanmo::shell

@@ -8,6 +8,7 @@
 #include "platform/system_services.h"
 #include "shell/help_page.h"
 #include "shell/image_list.h"
+#include "shell/panel_size.h"
 #include "shell/tray_menu.h"
 #include "shell/update_check.h"
 
@@ -25,14 +26,17 @@ TDataModuleIME::TDataModuleIME(endpoint::TDataModuleHTTPServer& httpServer,
                                const QString& updateInfoUrl)
     : httpServer_(httpServer), system_(system), windowSystem_(windowSystem),
       trace_(std::move(trace)), images_(std::make_unique<ImageList16>()) {
-    tray_ = std::make_unique<TrayMenu>(*images_, TrayMenu::Commands{
-                                                     [this] { TrayIconIMEClick(); },
-                                                     [this] { OpenHelp(); },
-                                                     [this] { mSoft_UpgraderClick(); },
-                                                     [this] { mShowHomePageClick(); },
-                                                     [this] { mBugreportClick(); },
-                                                     [this] { mTrayExitClick(); },
-                                                 });
+    tray_ = std::make_unique<TrayMenu>(*images_,
+                                       TrayMenu::Commands{
+                                           [this] { TrayIconIMEClick(); },
+                                           [this] { OpenHelp(); },
+                                           [this] { mSoft_UpgraderClick(); },
+                                           [this] { mShowHomePageClick(); },
+                                           [this] { mBugreportClick(); },
+                                           [this] { mTrayExitClick(); },
+                                           [this](int p) { ResizePanel(p); },
+                                       },
+                                       StoredPanelSize());
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         feedback::ShowAlert(NoTrayMessage(), feedback::AlertKind::Information, QString(),
                             QString());
@@ -143,6 +147,18 @@ void TDataModuleIME::mBugreportClick() {
 void TDataModuleIME::mTrayExitClick() {
     if (panel_.ClosePanel)
         panel_.ClosePanel();
+}
+
+void TDataModuleIME::ResizePanel(int percent) {
+    if (percent == StoredPanelSize())
+        return;
+    if (!StorePanelSize(percent)) {
+        feedback::ShowAlert(QStringLiteral("无法保存面板大小，面板保持原来的大小。"),
+                            feedback::AlertKind::Warning, QString(), QString());
+        return;
+    }
+    if (panel_.StartAgain)
+        panel_.StartAgain();
 }
 
 void TDataModuleIME::DataModuleDestroy() {

@@ -29,6 +29,8 @@ class UpdateCheck;
 struct PanelCommands {
     std::function<void()> ShowPanelTopmost;
     std::function<void()> ClosePanel;
+    // Ends this run so that the panel starts again (at a new size).
+    std::function<void()> StartAgain;
 };
 
 // Records each step of start-up and shutdown, for those who need to see the
@@ -70,6 +72,8 @@ public:
     void mShowHomePageClick();
     void mBugreportClick();
     void mTrayExitClick();
+    // "大小": the size is remembered and the panel starts again at it.
+    void ResizePanel(int percent);
 
     const ImageList16& ImageListMain16() const { return *images_; }
     TrayMenu* Tray() const { return tray_.get(); }

@@ -1,7 +1,9 @@
 #include "shell/tray_menu.h"
 
 #include "shell/image_list.h"
+#include "shell/panel_size.h"
 
+#include <QActionGroup>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -19,7 +21,7 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QI
 
 } // namespace
 
-TrayMenu::TrayMenu(const ImageList16& images, Commands commands, QObject* parent)
+TrayMenu::TrayMenu(const ImageList16& images, Commands commands, int currentSize, QObject* parent)
     : QObject(parent), commands_(std::move(commands)), menu_(std::make_unique<QMenu>()) {
     menu_->setObjectName(QStringLiteral("PopupMenuTrayIconIME"));
     addItem(menu_.get(), "mTrayShowMainForm", QStringLiteral("显示主窗口"),
@@ -31,6 +33,22 @@ TrayMenu::TrayMenu(const ImageList16& images, Commands commands, QObject* parent
     addItem(about, "N4", QStringLiteral("使用帮助"), {}, commands_.openHelp);
     addItem(about, "mSoft_Upgrader", QStringLiteral("检查更新"), {}, commands_.checkUpdate);
     addItem(about, "mShowHomePage", QStringLiteral("软件首页"), {}, commands_.openHome);
+
+    // For those who see poorly, or use a touch screen: the whole panel larger.
+    QMenu* size = menu_->addMenu(QStringLiteral("大小"));
+    size->menuAction()->setObjectName(QStringLiteral("mSize"));
+    auto* sizes = new QActionGroup(size);
+    for (const int percent : kPanelSizes) {
+        const QByteArray name = "mSize" + QByteArray::number(percent);
+        QAction* item = addItem(size, name.constData(), QStringLiteral("%1 %").arg(percent), {},
+                                [this, percent] {
+                                    if (commands_.resize)
+                                        commands_.resize(percent);
+                                });
+        item->setCheckable(true);
+        item->setChecked(percent == currentSize);
+        sizes->addAction(item);
+    }
 
     addItem(menu_.get(), "mBugreport", QStringLiteral("问题建议"), {}, commands_.bugReport);
     menu_->addSeparator()->setObjectName(QStringLiteral("MenuItem1"));

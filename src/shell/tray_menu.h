@@ -22,15 +22,18 @@ class TrayMenu : public QObject {
 
 public:
     struct Commands {
-        std::function<void()> showPanel;   // left click, "显示主窗口"
-        std::function<void()> openHelp;    // "使用帮助"
-        std::function<void()> checkUpdate; // "检查更新"
-        std::function<void()> openHome;    // "软件首页"
-        std::function<void()> bugReport;   // "问题建议"
-        std::function<void()> exit;        // "退出"
+        std::function<void()> showPanel;         // left click, "显示主窗口"
+        std::function<void()> openHelp;          // "使用帮助"
+        std::function<void()> checkUpdate;       // "检查更新"
+        std::function<void()> openHome;          // "软件首页"
+        std::function<void()> bugReport;         // "问题建议"
+        std::function<void()> exit;              // "退出"
+        std::function<void(int percent)> resize; // "大小": 100 %, 125 %, …
     };
 
-    TrayMenu(const ImageList16& images, Commands commands, QObject* parent = nullptr);
+    // currentSize: the panel's size in percent, checked under "大小".
+    TrayMenu(const ImageList16& images, Commands commands, int currentSize,
+             QObject* parent = nullptr);
     ~TrayMenu() override;
 
     QMenu* PopupMenuTrayIconIME() const { return menu_.get(); }

@@ -1,7 +1,10 @@
 #include "panel_session.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace lanmo::e2e {
@@ -12,8 +15,11 @@ std::unique_ptr<ChildProcess> PanelSession::StartPanel() {
 
 Window PanelSession::Start() {
     panel_ = StartPanel();
-    WaitFor([&] { return (window_ = FindPanel(session.X(), DefaultRootWindow(session.X()))) != 0; },
-            60s);
+    WaitFor(
+        [&] {
+            return (window_ = FindPanel(session.X(), DefaultRootWindow(session.X()), scale_)) != 0;
+        },
+        60s);
     if (window_)
         WaitUntilLoaded(session.X(), window_, 60s);
     return window_;
@@ -23,7 +29,8 @@ bool PanelSession::EndPanel(int signal) {
     panel_->Signal(signal);
     if (!panel_->WaitExit(30s))
         return false;
-    return WaitFor([&] { return FindPanel(session.X(), DefaultRootWindow(session.X())) == 0; });
+    return WaitFor(
+        [&] { return FindPanel(session.X(), DefaultRootWindow(session.X()), scale_) == 0; });
 }
 
 std::string PanelSession::Picture() {
@@ -69,13 +76,56 @@ void PanelSession::Xdotool(const std::vector<std::string>& args) {
     session.Xdotool(args);
 }
 
-void PanelSession::Click(Spot spot, int button, const std::vector<std::string>& options) {
+void PanelSession::SetPanelSize(int percent) {
+    const auto folder = home_.Path() / "config" / "Lanmo";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "panel.ini") << "[panel]\nsize=" << percent << "\n";
+    scale_ = percent / 100.0;
+}
+
+Spot PanelSession::OnScreen(Spot spot) {
     const Spot o = Origin();
-    std::vector<std::string> args{"mousemove", std::to_string(o.x + spot.x),
-                                  std::to_string(o.y + spot.y), "click"};
+    return {o.x + int(spot.x * scale_ + 0.5), o.y + int(spot.y * scale_ + 0.5)};
+}
+
+void PanelSession::Click(Spot spot, int button, const std::vector<std::string>& options) {
+    const Spot at = OnScreen(spot);
+    std::vector<std::string> args{"mousemove", std::to_string(at.x), std::to_string(at.y), "click"};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back(std::to_string(button));
     Xdotool(args);
+}
+
+// A mapped tool tip of the panel's (Qt marks them with the EWMH type), or 0.
+Window ShownToolTip(Display* x) {
+    const Atom type = XInternAtom(x, "_NET_WM_WINDOW_TYPE", False);
+    const Atom tooltip = XInternAtom(x, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(x, children[i], &a) || a.map_state != IsViewable)
+            continue;
+        Atom actual = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, children[i], type, 0, 8, False, XA_ATOM, &actual, &format, &items,
+                               &after, &data) == Success &&
+            data) {
+            const auto* atoms = reinterpret_cast<const Atom*>(data);
+            for (unsigned long k = 0; k < items; ++k)
+                if (atoms[k] == tooltip)
+                    found = children[i];
+            XFree(data);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
 }
 
 } // namespace lanmo::e2e

@@ -72,6 +72,9 @@ constexpr Spot TableCell(int row, int column) {
     return {3 + 19 + column * 26 + 13, kGridsTop + 1 + row * 23 + 11};
 }
 
+// A mapped tool tip of the panel's (Qt marks them with the EWMH type), or 0.
+Window ShownToolTip(Display* x);
+
 class PanelSession {
 public:
     PanelSession() = default;
@@ -104,6 +107,13 @@ public:
     Spot Origin();
     bool Mapped();
 
+    // The size the panel starts at, as the user's "大小" choice stored;
+    // spots are scaled to it.
+    void SetPanelSize(int percent);
+    double Scale() const { return scale_; }
+    // A spot of the panel on the screen.
+    Spot OnScreen(Spot spot);
+
     void Xdotool(const std::vector<std::string>& args);
     // Moves the pointer there, then clicks (xdotool's click options, such as
     // "--repeat", "3", "--delay", "100", go before the button).
@@ -117,6 +127,7 @@ public:
 private:
     PrivateHome home_{"lanmo-e2e"};
     std::unique_ptr<ChildProcess> panel_;
+    double scale_ = 1.0;
 };
 
 } // namespace lanmo::e2e

@@ -15,8 +15,6 @@
 #include "x_session.h"
 #include "xterm_panel_test.h"
 
-#include <X11/Xatom.h>
-
 #include <functional>
 #include <string>
 #include <thread>
@@ -157,38 +155,6 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, '-');
         return name;
     });
-
-// A mapped tool tip of the panel's (Qt marks them with the EWMH type), or 0.
-Window ShownToolTip(Display* x) {
-    const Atom type = XInternAtom(x, "_NET_WM_WINDOW_TYPE", False);
-    const Atom tooltip = XInternAtom(x, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        XWindowAttributes a{};
-        if (!XGetWindowAttributes(x, children[i], &a) || a.map_state != IsViewable)
-            continue;
-        Atom actual = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(x, children[i], type, 0, 8, False, XA_ATOM, &actual, &format, &items,
-                               &after, &data) == Success &&
-            data) {
-            const auto* atoms = reinterpret_cast<const Atom*>(data);
-            for (unsigned long k = 0; k < items; ++k)
-                if (atoms[k] == tooltip)
-                    found = children[i];
-            XFree(data);
-        }
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
 
 // The pointer resting on a candidate shows its readings in a tool tip of its
 // own, without taking the focus from the target, and a click still types.

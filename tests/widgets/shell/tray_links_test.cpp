@@ -53,23 +53,30 @@ TEST(TrayMenu, ItemsInOrderWithTheirPictures) {
     EXPECT_EQ(images.count(), 16);
     QStringList fired;
     auto record = [&](const char* what) { return [&fired, what] { fired << what; }; };
-    shell::TrayMenu tray(images, {record("show"), record("help"), record("update"), record("home"),
-                                  record("report"), record("exit")});
+    shell::TrayMenu tray(images,
+                         {record("show"), record("help"), record("update"), record("home"),
+                          record("report"), record("exit"),
+                          [&fired](int percent) { fired << QString::number(percent); }},
+                         125);
     const QMenu* menu = tray.PopupMenuTrayIconIME();
-    EXPECT_EQ(captions(menu), (QStringList{"显示主窗口", "关于…", "问题建议", "-", "退出"}));
+    EXPECT_EQ(captions(menu),
+              (QStringList{"显示主窗口", "关于…", "大小", "问题建议", "-", "退出"}));
     EXPECT_EQ(captions(menu->actions()[1]->menu()),
               (QStringList{"使用帮助", "检查更新", "软件首页"}));
+    EXPECT_EQ(captions(menu->actions()[2]->menu()),
+              (QStringList{"100 %", "125 %", "150 %", "200 %"}));
+    EXPECT_TRUE(tray.item("mSize125")->isChecked());
     EXPECT_FALSE(menu->actions()[0]->icon().isNull());
     EXPECT_FALSE(menu->actions()[1]->icon().isNull());
-    EXPECT_TRUE(menu->actions()[2]->icon().isNull());
-    EXPECT_FALSE(menu->actions()[4]->icon().isNull());
+    EXPECT_TRUE(menu->actions()[3]->icon().isNull());
+    EXPECT_FALSE(menu->actions()[5]->icon().isNull());
 
     for (const char* item : {"mTrayShowMainForm", "N4", "mSoft_Upgrader", "mShowHomePage",
-                             "mBugreport", "mTrayExit"}) {
+                             "mSize200", "mBugreport", "mTrayExit"}) {
         ASSERT_NE(tray.item(item), nullptr) << item;
         tray.item(item)->trigger();
     }
-    EXPECT_EQ(fired, (QStringList{"show", "help", "update", "home", "report", "exit"}));
+    EXPECT_EQ(fired, (QStringList{"show", "help", "update", "home", "200", "report", "exit"}));
     emit tray.TrayIconIME()->activated(QSystemTrayIcon::Trigger);
     EXPECT_EQ(fired.last(), "show");
 }
