@@ -2,6 +2,7 @@
 
 #include "feedback/alert_placement.h"
 #include "feedback/window_placement.h"
+#include "panel/chinese_font.h"
 #include "panel/panel_window_policy.h"
 
 #include <QEnterEvent>
@@ -24,7 +25,7 @@ std::vector<TFormAlert*>& OpenAlerts() {
 }
 
 QFont NoticeFont() {
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    QFont font = panel::ChineseFont();
     font.setPixelSize(12); // the smallest size at which Chinese stays legible
     return font;
 }

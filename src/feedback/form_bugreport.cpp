@@ -3,6 +3,7 @@
 #include "feedback/picture_dialog.h"
 #include "feedback/report_mail.h"
 #include "feedback/window_placement.h"
+#include "panel/chinese_font.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,7 +21,7 @@ namespace lanmo::feedback {
 namespace {
 
 QFont DialogFont() {
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    QFont font = panel::ChineseFont();
     font.setPixelSize(12);
     return font;
 }

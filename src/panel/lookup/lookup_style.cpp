@@ -1,11 +1,12 @@
 #include "panel/lookup/lookup_style.h"
 
+#include "panel/chinese_font.h"
+
 namespace lanmo::panel::lookup {
 namespace {
 
 QFont BaseFont() {
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setStyleHint(QFont::SansSerif);
+    QFont font = ChineseFont();
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
