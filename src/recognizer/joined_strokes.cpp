@@ -84,7 +84,9 @@ std::vector<InkReading> JoinedStrokeSplits(const std::vector<InkPoint>& points,
         }
         std::sort(turns.begin(), turns.end(), std::greater<>());
         std::vector<std::size_t> corners;
-        for (const auto& [turn, at] : turns) {
+        for (const auto& turn : turns) {
+            // A plain copy: clang 14 cannot capture a structured binding.
+            const std::size_t at = turn.second;
             // Neighbours of a sharper turn measure the same corner.
             const bool near = std::any_of(corners.begin(), corners.end(), [&](std::size_t c) {
                 return Distance(points[c], points[at]) < kTurnReach;
