@@ -1,36 +1,31 @@
 #include "dictionary/package_loader.h"
 
 #include "build_config.h"
+#include "dictionary/line_list.h"
 #include "dictionary/package_reader.h"
 #include "dictionary/seven_zip_library.h"
 #include "dictionary/text_store.h"
-#include "dictionary/utf8_text.h"
-
-#include <QByteArrayView>
 
 namespace lanmo::dictionary {
 namespace {
-
-QString decodeText(const QByteArray& bytes) {
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
-    return DecodeUtf8(view);
-}
 
 class EntryParser {
 public:
     explicit EntryParser(Tables& tables) : t_(tables) {}
 
-    // Runs off the calling thread: text and lines only, no table.
-    static LineText decode(std::uint32_t position, const QByteArray& bytes) {
+    // Runs on the reading threads. The text store keeps a byte-order mark as
+    // part of its text.
+    static PackageReader::ItemText textOf(std::uint32_t position) {
+        using Kind = PackageReader::ItemText;
+        return position == 0 ? Kind::Utf8 : position <= 15 ? Kind::Utf8WithoutMark : Kind::Ignored;
+    }
+
+    void take(std::uint32_t position, QString&& text) {
         if (position > 15)
-            return {}; // carries nothing we read
-        // The text store keeps a byte-order mark as part of its text, and
-        // is not made of lines.
-        if (position == 0)
-            return {DecodeUtf8(bytes), {}};
-        return SplitLines(decodeText(bytes));
+            return; // carries nothing we read
+        // The text store is not made of lines.
+        parse(position,
+              position == 0 ? LineText{std::move(text), {}} : SplitLines(std::move(text)));
     }
 
     void parse(std::uint32_t position, LineText&& lines) {
@@ -108,19 +103,18 @@ std::string DefaultSevenZipLibrary() {
 }
 
 void LoadPackage(const QByteArray& package, const QString& password, Tables& tables,
-                 const std::function<void(int)>& beforeEntry, const std::string& libraryPath) {
+                 const std::function<void(int)>& beforeEntry, const std::string& libraryPath,
+                 std::size_t lanes) {
     const SevenZipLibrary library(libraryPath.empty() ? DefaultSevenZipLibrary() : libraryPath);
     PackageReader reader(library, package, password);
     EntryParser parser(tables);
     reader.extractAll(
+        &EntryParser::textOf,
         [&](std::uint32_t i) {
             if (beforeEntry)
                 beforeEntry(static_cast<int>(i));
         },
-        [&](std::uint32_t i, const QByteArray&, LineText&& lines) {
-            parser.parse(i, std::move(lines));
-        },
-        &EntryParser::decode);
+        [&](std::uint32_t i, QString&& text) { parser.take(i, std::move(text)); }, lanes);
 }
 
 } // namespace lanmo::dictionary

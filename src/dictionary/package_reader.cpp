@@ -2,14 +2,13 @@
 
 #include "dictionary/load_error.h"
 #include "dictionary/seven_zip_library.h"
-#include "platform/memory_hints.h"
+#include "dictionary/utf8_text.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <exception>
-#include <future>
+#include <map>
 #include <mutex>
 #include <numeric>
 #include <optional>
@@ -61,9 +60,10 @@ private:
     PasswordSource& password_;
 };
 
-class BufferOutStream final : public RefCounted<ISequentialOutStream> {
+// Decodes an item's bytes as the library writes them; an item nobody reads
+// is let through without being kept.
+class TextOutStream final : public RefCounted<ISequentialOutStream> {
 public:
-    explicit BufferOutStream(QByteArray& buffer) : buffer_(buffer) {}
     HRESULT QueryInterface(const GUID* iid, void** out) override {
         if (*iid == IID_IUnknown || *iid == IID_ISequentialOutStream) {
             *out = static_cast<ISequentialOutStream*>(this);
@@ -74,7 +74,8 @@ public:
     }
     HRESULT Write(const void* data, std::uint32_t size, std::uint32_t* processed) override {
         try {
-            buffer_.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+            if (text)
+                text->append(QByteArrayView(static_cast<const char*>(data), qsizetype(size)));
         } catch (...) {
             if (processed)
                 *processed = 0;
@@ -85,70 +86,81 @@ public:
         return S_OK;
     }
 
-private:
-    QByteArray& buffer_;
+    std::optional<Utf8Stream> text;
 };
 
-// Items handed from the library's extraction, on a thread of its own, to the
-// caller, which parses one while the next is unpacked. At most two wait, so
-// memory stays bounded by the two largest items.
-class ItemQueue {
+// Items handed from the extraction lanes, each on a thread of its own, to the
+// caller, which takes them in position order. A lane unpacks its own items in
+// rising order and runs at most two items ahead of the caller. The caller,
+// waiting for item
+// i, never waits on a full lane: every item before i has been taken, so i is
+// the next its lane delivers.
+class ItemBoard {
 public:
     struct Item {
         std::uint32_t index;
-        QByteArray bytes;
-        std::future<LineText> text;
+        QString text;
     };
 
+    explicit ItemBoard(std::size_t lanes) : waiting_(lanes, 0), ended_(lanes, false) {}
+
     // False once the caller has stopped taking items.
-    bool push(Item item) {
+    bool push(std::size_t lane, Item item) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return cancelled_ || items_.size() < kCapacity; });
+        changed_.wait(lock, [&] { return cancelled_ || waiting_[lane] < kCapacity; });
         if (cancelled_)
             return false;
-        items_.push_back(std::move(item));
+        ++waiting_[lane];
+        const std::uint32_t index = item.index;
+        items_.emplace(index, std::move(item));
         changed_.notify_all();
         return true;
     }
-    // The next item in order; nothing once the extraction has ended.
-    std::optional<Item> pop() {
+    // Item index from lane; nothing if the lane ended without it.
+    std::optional<Item> take(std::uint32_t index, std::size_t lane) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return done_ || !items_.empty(); });
-        if (items_.empty())
+        changed_.wait(lock, [&] { return items_.count(index) != 0 || ended_[lane]; });
+        const auto found = items_.find(index);
+        if (found == items_.end())
             return std::nullopt;
-        Item item = std::move(items_.front());
-        items_.pop_front();
+        Item item = std::move(found->second);
+        items_.erase(found);
+        --waiting_[lane];
         changed_.notify_all();
         return item;
     }
-    void finish() {
+    void finish(std::size_t lane) {
         const std::lock_guard lock(mutex_);
-        done_ = true;
+        ended_[lane] = true;
         changed_.notify_all();
     }
     void cancel() {
-        const std::lock_guard lock(mutex_);
-        cancelled_ = true;
-        items_.clear();
-        changed_.notify_all();
+        std::map<std::uint32_t, Item> dropped;
+        {
+            const std::lock_guard lock(mutex_);
+            cancelled_ = true;
+            dropped.swap(items_);
+            changed_.notify_all();
+        }
+        // Freed outside the lock.
     }
 
 private:
     static constexpr std::size_t kCapacity = 2;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Item> items_;
-    bool done_ = false;
+    std::map<std::uint32_t, Item> items_;
+    std::vector<std::size_t> waiting_;
+    std::vector<bool> ended_;
     bool cancelled_ = false;
 };
 
-// Runs on the extraction thread: fills one buffer per item and queues it.
+// Runs on a lane's thread: decodes one item at a time and posts its text.
 class ExtractCallback final : public RefCounted<IArchiveExtractCallback> {
 public:
-    ExtractCallback(PasswordSource& password, ItemQueue& queue, const PackageReader::Decode& decode,
-                    std::vector<std::uint64_t> sizes)
-        : password_(password), queue_(queue), decode_(decode), sizes_(std::move(sizes)),
-          out_(buffer_) {}
+    ExtractCallback(PasswordSource& password, ItemBoard& board, std::size_t lane,
+                    const PackageReader::TextOf& textOf, const std::vector<std::uint64_t>& sizes)
+        : password_(password), board_(board), lane_(lane), textOf_(textOf), sizes_(sizes) {}
 
     HRESULT QueryInterface(const GUID* iid, void** out) override {
         if (*iid == IID_IUnknown || *iid == IID_IArchiveExtractCallback) {
@@ -170,18 +182,18 @@ public:
         if (failed())
             return E_ABORT;
         current_ = index;
-        buffer_ = QByteArray(); // the previous one went to the queue
+        skipping_ = mode == kSkip;
+        out_.text.reset();
         if (mode != kExtract)
             return S_OK;
-        // One allocation of the stated size instead of growing by doubling.
-        if (index < sizes_.size() && sizes_[index] < (std::uint64_t{1} << 30)) {
-            try {
-                buffer_.reserve(static_cast<qsizetype>(sizes_[index]));
-                hinted_ = {buffer_.constData(), static_cast<std::size_t>(buffer_.capacity())};
-                platform::PreferHugePages(hinted_.first, hinted_.second);
-            } catch (...) {
-                return E_ABORT;
-            }
+        try {
+            using ItemText = PackageReader::ItemText;
+            const ItemText kind = textOf_(index);
+            if (kind != ItemText::Ignored)
+                out_.text.emplace(index < sizes_.size() ? sizes_[index] : 0,
+                                  kind == ItemText::Utf8WithoutMark);
+        } catch (...) {
+            return E_ABORT;
         }
         *stream = &out_;
         out_.AddRef();
@@ -192,6 +204,9 @@ public:
     HRESULT SetOperationResult(std::int32_t result) override {
         if (failed())
             return E_ABORT;
+        // Another lane's item, unpacked only to reach ours.
+        if (skipping_)
+            return S_OK;
         if (result != kOperationOk) {
             error_ = std::make_exception_ptr(
                 LoadError(result == kWrongPassword ? "The dictionary package's password is wrong"
@@ -199,14 +214,10 @@ public:
                                                          std::to_string(current_) + ")"));
             return E_ABORT;
         }
-        // The range asked for, even if the buffer had to move.
-        platform::ForgoHugePages(hinted_.first, hinted_.second);
-        hinted_ = {};
         try {
-            std::future<LineText> text;
-            if (decode_)
-                text = std::async(std::launch::async, decode_, current_, buffer_);
-            if (!queue_.push({current_, std::move(buffer_), std::move(text)})) {
+            QString text = out_.text ? out_.text->finish() : QString();
+            out_.text.reset();
+            if (!board_.push(lane_, {current_, std::move(text)})) {
                 stopped_ = true;
                 return E_ABORT;
             }
@@ -225,13 +236,13 @@ private:
     bool failed() const { return error_ != nullptr || stopped_; }
 
     PasswordSource& password_;
-    ItemQueue& queue_;
-    const PackageReader::Decode& decode_;
-    std::vector<std::uint64_t> sizes_;
-    QByteArray buffer_;
-    std::pair<const void*, std::size_t> hinted_; // where huge pages were asked for
-    BufferOutStream out_;
+    ItemBoard& board_;
+    std::size_t lane_;
+    const PackageReader::TextOf& textOf_;
+    const std::vector<std::uint64_t>& sizes_;
+    TextOutStream out_;
     std::uint32_t current_ = 0;
+    bool skipping_ = false;
     std::exception_ptr error_;
     bool stopped_ = false;
 };
@@ -286,6 +297,62 @@ private:
     std::uint64_t position_ = 0;
 };
 
+// Opens the archive in stream; throws LoadError.
+IInArchive* OpenArchive(const SevenZipLibrary& library, IInStream* stream,
+                        const QString& password) {
+    IInArchive* archive = library.createReader();
+    PasswordSource source(library, password);
+    OpenCallback callback(source);
+    const std::uint64_t maxCheck = 1 << 16;
+    const HRESULT opened = archive->Open(stream, &maxCheck, &callback);
+    std::uint32_t count = 0;
+    if (opened == S_OK && archive->GetNumberOfItems(&count) == S_OK)
+        return archive;
+    if (opened == S_OK)
+        archive->Close();
+    archive->Release();
+    // With encrypted headers a wrong password fails only after the
+    // library asked for it; a damaged archive fails before that.
+    if (opened == S_FALSE && source.requests > 0)
+        throw LoadError("The dictionary package's password is wrong");
+    throw LoadError("The dictionary package is damaged and cannot be opened");
+}
+
+void CloseArchive(IInArchive* archive) {
+    archive->Close();
+    archive->Release();
+}
+
+// Splits the items between lanes: the largest first, each to the lane with
+// the fewest bytes so far. A lane unpacks its items in position order.
+std::vector<std::size_t> AssignLanes(const std::vector<std::uint64_t>& sizes, std::size_t lanes) {
+    std::vector<std::uint32_t> bySize(sizes.size());
+    std::iota(bySize.begin(), bySize.end(), 0u);
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return sizes[a] > sizes[b]; });
+    std::vector<std::uint64_t> load(lanes, 0);
+    std::vector<std::size_t> lane(sizes.size(), 0);
+    for (const std::uint32_t i : bySize) {
+        const auto least =
+            static_cast<std::size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+        lane[i] = least;
+        load[least] += std::max<std::uint64_t>(sizes[i], 1);
+    }
+    return lane;
+}
+
+// One extraction pass over some of the items, through a reader of its own.
+struct Lane {
+    Lane(const SevenZipLibrary& library, const QString& password, ItemBoard& board,
+         std::size_t number, const PackageReader::TextOf& textOf,
+         const std::vector<std::uint64_t>& sizes)
+        : source(library, password), callback(source, board, number, textOf, sizes) {}
+    std::vector<std::uint32_t> indices;
+    PasswordSource source;
+    ExtractCallback callback;
+    HRESULT result = S_OK;
+};
+
 } // namespace
 
 struct PackageReader::Stream {
@@ -295,34 +362,14 @@ struct PackageReader::Stream {
 
 PackageReader::PackageReader(const SevenZipLibrary& library, QByteArrayView package,
                              const QString& password)
-    : library_(library), password_(password), stream_(std::make_unique<Stream>(package)) {
-    archive_ = library.createReader();
-    PasswordSource source(library_, password_);
-    OpenCallback callback(source);
-    const std::uint64_t maxCheck = 1 << 16;
-    const HRESULT opened = archive_->Open(&stream_->in, &maxCheck, &callback);
-    if (opened != S_OK) {
-        archive_->Release();
-        archive_ = nullptr;
-        // With encrypted headers a wrong password fails only after the
-        // library asked for it; a damaged archive fails before that.
-        if (opened == S_FALSE && source.requests > 0)
-            throw LoadError("The dictionary package's password is wrong");
-        throw LoadError("The dictionary package is damaged and cannot be opened");
-    }
-    if (archive_->GetNumberOfItems(&count_) != S_OK) {
-        archive_->Close();
-        archive_->Release();
-        archive_ = nullptr;
-        throw LoadError("The dictionary package is damaged and cannot be opened");
-    }
+    : library_(library), password_(password), package_(package),
+      stream_(std::make_unique<Stream>(package)) {
+    archive_ = OpenArchive(library_, &stream_->in, password_);
+    archive_->GetNumberOfItems(&count_);
 }
 
 PackageReader::~PackageReader() {
-    if (archive_) {
-        archive_->Close();
-        archive_->Release();
-    }
+    CloseArchive(archive_);
 }
 
 std::uint64_t PackageReader::itemSize(std::uint32_t index) const {
@@ -343,43 +390,83 @@ bool PackageReader::isFolder(std::uint32_t index) const {
     return value.vt == VT_BOOL && value.boolVal != 0;
 }
 
-void PackageReader::extractAll(
-    const std::function<void(std::uint32_t)>& before,
-    const std::function<void(std::uint32_t, const QByteArray&, LineText&&)>& item,
-    const Decode& decode) {
-    std::vector<std::uint32_t> indices(count_);
-    std::iota(indices.begin(), indices.end(), 0u);
-    PasswordSource source(library_, password_);
-    ItemQueue queue;
+void PackageReader::extractAll(const TextOf& textOf,
+                               const std::function<void(std::uint32_t)>& before,
+                               const std::function<void(std::uint32_t, QString&&)>& item,
+                               std::size_t lanes) {
+    if (lanes == 0)
+        lanes = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxLanes);
+    lanes = std::clamp<std::size_t>(lanes, 1, std::max<std::uint32_t>(count_, 1));
     std::vector<std::uint64_t> sizes(count_);
     for (std::uint32_t i = 0; i < count_; ++i)
         sizes[i] = itemSize(i);
-    ExtractCallback callback(source, queue, decode, std::move(sizes));
-    HRESULT result = S_OK;
-    // The library unpacks on its own thread while this one parses, so the
+    const std::vector<std::size_t> laneOf = AssignLanes(sizes, lanes);
+
+    // Every lane but the first reads through a reader of its own; the library
+    // keeps the key it derived from the password, so opening again is cheap.
+    std::vector<std::unique_ptr<MemoryInStream>> streams;
+    std::vector<IInArchive*> archives{archive_};
+    const auto closeExtra = [&] {
+        for (std::size_t k = 1; k < archives.size(); ++k)
+            CloseArchive(archives[k]);
+    };
+    try {
+        while (archives.size() < lanes) {
+            streams.push_back(std::make_unique<MemoryInStream>(package_));
+            archives.push_back(OpenArchive(library_, streams.back().get(), password_));
+        }
+    } catch (...) {
+        closeExtra();
+        throw;
+    }
+
+    ItemBoard board(lanes);
+    std::vector<std::unique_ptr<Lane>> laneList;
+    for (std::size_t k = 0; k < lanes; ++k)
+        laneList.push_back(std::make_unique<Lane>(library_, password_, board, k, textOf, sizes));
+    for (std::uint32_t i = 0; i < count_; ++i)
+        laneList[laneOf[i]]->indices.push_back(i);
+    // The library unpacks on the lanes' threads while this one parses, so the
     // tables are only ever touched by the caller's thread.
-    std::thread extraction([&] {
-        result = archive_->Extract(indices.data(), count_, 0, &callback);
-        queue.finish();
-    });
+    std::vector<std::thread> threads;
+    for (std::size_t k = 0; k < lanes; ++k) {
+        threads.emplace_back([&, k] {
+            Lane& lane = *laneList[k];
+            if (!lane.indices.empty())
+                lane.result = archives[k]->Extract(lane.indices.data(),
+                                                   static_cast<std::uint32_t>(lane.indices.size()),
+                                                   0, &lane.callback);
+            board.finish(k);
+        });
+    }
     std::exception_ptr failure;
     try {
-        while (auto next = queue.pop()) {
+        for (std::uint32_t i = 0; i < count_; ++i) {
+            const Lane& lane = *laneList[laneOf[i]];
+            auto next = board.take(i, laneOf[i]);
+            // The lane stopped before this item: its error is the load's, as
+            // in a pass over the items one after another.
+            if (!next)
+                std::rethrow_exception(
+                    lane.callback.error()
+                        ? lane.callback.error()
+                        : std::make_exception_ptr(
+                              LoadError("The dictionary package is damaged and cannot be read")));
             before(next->index);
-            LineText lines = next->text.valid() ? next->text.get() : LineText();
-            item(next->index, next->bytes, std::move(lines));
+            item(next->index, std::move(next->text));
         }
     } catch (...) {
         failure = std::current_exception();
-        queue.cancel();
+        board.cancel();
     }
-    extraction.join();
+    for (auto& thread : threads)
+        thread.join();
+    closeExtra();
     if (failure)
         std::rethrow_exception(failure);
-    if (callback.error())
-        std::rethrow_exception(callback.error());
-    if (result != S_OK || callback.delivered != count_)
-        throw LoadError("The dictionary package is damaged and cannot be read");
+    for (const auto& lane : laneList)
+        if (lane->result != S_OK || lane->callback.delivered != lane->indices.size())
+            throw LoadError("The dictionary package is damaged and cannot be read");
 }
 
 } // namespace lanmo::dictionary

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "dictionary/line_list.h"
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,21 +32,33 @@ public:
     // The unpacked size the archive states for the item; 0 if unknown.
     std::uint64_t itemSize(std::uint32_t index) const;
 
-    // Reads every item in position order in one pass over the archive; the
-    // library unpacks the next item while the caller handles one. before(i)
-    // and item(i, bytes) run on the calling thread, in order, once item i is
-    // unpacked (empty bytes for a folder). An exception from either stops the
-    // pass and is rethrown; a damaged item throws LoadError.
-    // decode(i, bytes), if given, turns item i into lines on a thread of its
-    // own as soon as it is unpacked; item then receives them too.
-    using Decode = std::function<LineText(std::uint32_t, const QByteArray&)>;
-    void extractAll(const std::function<void(std::uint32_t)>& before,
-                    const std::function<void(std::uint32_t, const QByteArray&, LineText&&)>& item,
-                    const Decode& decode = {});
+    // How an item's bytes are taken: as UTF-8 text, with or without a
+    // leading byte-order mark, or not at all.
+    enum class ItemText { Ignored, Utf8, Utf8WithoutMark };
+    using TextOf = std::function<ItemText(std::uint32_t)>;
+
+    // Reads every item once, handing them over in position order; the
+    // library unpacks and decodes the next items while the caller handles
+    // one. textOf(i) says how item i is taken; it runs on the reading
+    // threads. before(i) and item(i, text) run on the calling thread, in
+    // order, once item i is decoded (empty text for a folder or an ignored
+    // item); the bytes are decoded as they come and never held whole. An
+    // exception from either stops the reading and is rethrown; a damaged item
+    // throws LoadError once the items before it are handled, as if they were
+    // read one after another.
+    // The items are shared between up to lanes threads (0: one a core, at
+    // most kMaxLanes), each unpacking its share in order through a reader of
+    // its own. Two suffice: the package's two largest entries take most of
+    // the time.
+    void extractAll(const TextOf& textOf, const std::function<void(std::uint32_t)>& before,
+                    const std::function<void(std::uint32_t, QString&&)>& item,
+                    std::size_t lanes = 0);
+    static constexpr std::size_t kMaxLanes = 2;
 
 private:
     const SevenZipLibrary& library_;
     QString password_;
+    QByteArrayView package_;
     struct Stream;
     std::unique_ptr<Stream> stream_;
     sevenzip::IInArchive* archive_ = nullptr;

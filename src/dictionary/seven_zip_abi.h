@@ -88,6 +88,7 @@ inline constexpr PROPID kpidSize = 7;
 
 // Extraction modes and per-item results of IArchiveExtractCallback.
 inline constexpr std::int32_t kExtract = 0;
+inline constexpr std::int32_t kSkip = 2; // an item not asked for, in the same solid block
 inline constexpr std::int32_t kOperationOk = 0;
 inline constexpr std::int32_t kWrongPassword = 9;
 

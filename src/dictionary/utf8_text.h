@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+
+#include <cstddef>
 
 namespace lanmo::dictionary {
 
@@ -9,5 +12,27 @@ namespace lanmo::dictionary {
 // except that a leading byte-order mark is text like any other; sized
 // exactly, with large texts written into huge pages.
 QString DecodeUtf8(QByteArrayView bytes);
+
+// UTF-8 arriving in pieces, decoded as it comes: finish() gives what
+// DecodeUtf8 gives for all the pieces at once, or for them without a leading
+// byte-order mark. Room for expectedBytes is set aside first (never more
+// UTF-16 units than bytes), so the bytes themselves are never held whole.
+class Utf8Stream {
+public:
+    Utf8Stream(std::size_t expectedBytes, bool skipByteOrderMark);
+    void append(QByteArrayView bytes);
+    // The text, sized exactly; the stream is empty afterwards.
+    QString finish();
+
+private:
+    void decode(QByteArrayView bytes);
+
+    QString text_;
+    qsizetype units_ = 0;
+    qsizetype seen_ = 0;  // bytes taken so far
+    qsizetype ready_ = 0; // units backed by memory already
+    QByteArray held_;     // the start of a sequence the next piece completes
+    bool skipMark_;
+};
 
 } // namespace lanmo::dictionary

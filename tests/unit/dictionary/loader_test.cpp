@@ -1,7 +1,11 @@
+#include "build_config.h"
 #include "dictionary/load_error.h"
 #include "dictionary/package_loader.h"
 #include "dictionary/tables.h"
 #include "seven_zip_package.h"
+#include "table_texts.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -12,8 +16,11 @@
 using lanmo::dictionary::LoadError;
 using lanmo::dictionary::LoadPackage;
 using lanmo::dictionary::Tables;
+using lanmo::fixtures::Blocks;
 using lanmo::fixtures::MakePackage;
 using lanmo::fixtures::PackageEntry;
+using lanmo::fixtures::PackedRanges;
+using lanmo::fixtures::TableTexts;
 
 namespace {
 
@@ -173,6 +180,96 @@ TEST_F(LoaderTest, WrongPasswordAndDamageAreToldApart) {
     EXPECT_NE(messageOf(QByteArray("not an archive at all"), kPassword).find("damaged"),
               std::string::npos);
     EXPECT_EQ(tables.StrokeCharacters->count(), 0);
+}
+
+// What a load on so many lanes leaves: the tables, the entries seen, and the
+// error if any.
+struct Outcome {
+    std::vector<QString> tables;
+    std::vector<int> seen;
+    std::string error;
+};
+Outcome loadOnLanes(const QByteArray& package, std::size_t lanes) {
+    Tables t;
+    t.create();
+    Outcome out;
+    try {
+        LoadPackage(
+            package, kPassword, t, [&](int i) { out.seen.push_back(i); }, {}, lanes);
+    } catch (const LoadError& e) {
+        out.error = e.what();
+    }
+    out.tables = TableTexts(t);
+    return out;
+}
+
+// Entries unpacked on two threads fill the tables exactly as one after
+// another does, in one block or each in its own, with entries past fifteen.
+TEST_F(LoaderTest, TwoLanesFillTheTablesOfOne) {
+    auto entries = fullPackage();
+    entries.push_back(file("1=changed"));
+    entries[7] = file(QByteArray("1=一二\n").repeated(20000).constData()); // the largest
+    entries[13] = file(QByteArray("5000=中\r\n").repeated(9000).constData());
+    for (const Blocks blocks : {Blocks::Solid, Blocks::PerEntry}) {
+        const QByteArray package = MakePackage(entries, kPassword, blocks);
+        const Outcome one = loadOnLanes(package, 1);
+        const Outcome two = loadOnLanes(package, 2);
+        EXPECT_EQ(one.error, "");
+        EXPECT_EQ(two.error, "");
+        EXPECT_EQ(two.seen, one.seen);
+        EXPECT_EQ(two.tables, one.tables);
+        EXPECT_EQ(one.seen.size(), 16u);
+    }
+}
+
+// A damaged entry stops the load where a pass one entry after another
+// stops: every entry before it parsed, none after, whichever lane has it.
+TEST_F(LoaderTest, DamagedEntryStopsTwoLanesWhereOneStops) {
+    auto entries = fullPackage();
+    entries[7] = file(QByteArray("1=一二\n").repeated(20000).constData());
+    const QByteArray package = MakePackage(entries, kPassword, Blocks::PerEntry);
+    const auto ranges = PackedRanges(package, kPassword);
+    ASSERT_EQ(ranges.size(), entries.size());
+    for (const int damaged : {3, 7, 9, 14}) {
+        QByteArray bytes = package;
+        const auto [offset, size] = ranges[static_cast<std::size_t>(damaged)];
+        for (qsizetype i = offset; i < offset + size; ++i)
+            bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+        const Outcome one = loadOnLanes(bytes, 1);
+        const Outcome two = loadOnLanes(bytes, 2);
+        EXPECT_NE(one.error.find("damaged (entry " + std::to_string(damaged) + ")"),
+                  std::string::npos)
+            << one.error;
+        EXPECT_EQ(two.error, one.error);
+        EXPECT_EQ(two.seen.size(), static_cast<std::size_t>(damaged)) << damaged;
+        EXPECT_EQ(two.seen, one.seen);
+        EXPECT_EQ(two.tables, one.tables) << damaged;
+    }
+}
+
+// The real package's entries differ in size by thousands of times, so its
+// lanes run far apart.
+TEST_F(LoaderTest, RealPackageOnTwoLanesAsOnOne) {
+#ifdef LANMO_PACKAGE_FILE
+    QFile file(QStringLiteral(LANMO_PACKAGE_FILE));
+    if (!file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no dictionary package built";
+    const QByteArray package = file.readAll();
+    const QString password = QString::fromUtf8(lanmo::config::kPackagePassword);
+    std::vector<QString> texts[2];
+    for (const std::size_t lanes : {1, 2}) {
+        Tables t;
+        t.create();
+        LoadPackage(package, password, t, {}, {}, lanes);
+        texts[lanes - 1] = TableTexts(t);
+        EXPECT_GT(t.StrokeCharacters->count(), 1000);
+    }
+    ASSERT_EQ(texts[0].size(), texts[1].size());
+    for (std::size_t i = 0; i < texts[0].size(); ++i)
+        EXPECT_TRUE(texts[0][i] == texts[1][i]) << "table " << i; // megabytes: no dump
+#else
+    GTEST_SKIP() << "no dictionary package built";
+#endif
 }
 
 TEST_F(LoaderTest, LibraryErrors) {
