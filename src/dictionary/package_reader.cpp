@@ -394,9 +394,8 @@ void PackageReader::extractAll(const TextOf& textOf,
                                const std::function<void(std::uint32_t)>& before,
                                const std::function<void(std::uint32_t, QString&&)>& item,
                                std::size_t lanes) {
-    if (lanes == 0)
-        lanes = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxLanes);
-    lanes = std::clamp<std::size_t>(lanes, 1, std::max<std::uint32_t>(count_, 1));
+    lanes = std::clamp<std::size_t>(lanes, 1, std::max<std::uint32_t>({count_, 1}));
+    lanes = std::min(lanes, kMaxLanes);
     std::vector<std::uint64_t> sizes(count_);
     for (std::uint32_t i = 0; i < count_; ++i)
         sizes[i] = itemSize(i);

@@ -46,10 +46,11 @@ public:
     // exception from either stops the reading and is rethrown; a damaged item
     // throws LoadError once the items before it are handled, as if they were
     // read one after another.
-    // The items are shared between up to lanes threads (0: one a core, at
-    // most kMaxLanes), each unpacking its share in order through a reader of
-    // its own. Two suffice: the package's two largest entries take most of
-    // the time.
+    // The items can be shared between up to lanes threads (0: one), each
+    // unpacking its share in order through a reader of its own. One is the
+    // default: on the two-core machine measured, a second lane slowed the
+    // first more than it took from it (the library's decoders and their
+    // fresh pages compete), while the caller's parsing overlaps either way.
     void extractAll(const TextOf& textOf, const std::function<void(std::uint32_t)>& before,
                     const std::function<void(std::uint32_t, QString&&)>& item,
                     std::size_t lanes = 0);

@@ -13,7 +13,6 @@ namespace {
 constexpr QStringDecoder::Flags kFlags =
     QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
 constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
-constexpr qsizetype kReadyAhead = qsizetype{1} << 18; // UTF-16 units
 
 // Where the bytes stop being whole sequences: a lead byte among the last
 // three whose sequence runs past the end starts the part to hold back. Cut
@@ -84,25 +83,32 @@ void Utf8Stream::append(QByteArrayView bytes) {
 }
 
 void Utf8Stream::decode(QByteArrayView bytes) {
-    QByteArray joined;
     if (!held_.isEmpty()) {
-        joined = std::exchange(held_, QByteArray());
-        joined.append(bytes);
-        bytes = joined;
+        // The held bytes, completed by the few the new ones start with, are
+        // decoded on their own, so that the rest is decoded in place.
+        const qsizetype before = held_.size();
+        const qsizetype take = std::min<qsizetype>(4, bytes.size());
+        held_.append(bytes.first(take));
+        const qsizetype whole = WholeSequences(held_);
+        write(QByteArrayView(held_).first(whole));
+        if (take == bytes.size()) {
+            held_.remove(0, whole);
+            return;
+        }
+        // Any sequence still open lies within the last three bytes, all new.
+        held_.clear();
+        bytes = bytes.sliced(whole - before);
     }
     const qsizetype whole = WholeSequences(bytes);
     held_ = bytes.sliced(whole).toByteArray();
-    bytes = bytes.first(whole);
+    write(bytes.first(whole));
+}
+
+void Utf8Stream::write(QByteArrayView bytes) {
     // Never more units than bytes: grow only past the stated size.
     if (text_.size() - units_ < bytes.size())
         text_.resize(std::max(units_ + bytes.size(), 2 * text_.size()));
     QChar* start = text_.data();
-    // Pages are backed a stretch ahead of the writing, not one fault at a time.
-    if (units_ + bytes.size() > ready_) {
-        ready_ = std::min(text_.size(), std::max(ready_, units_ + bytes.size()) + kReadyAhead);
-        platform::PrepareForWriting(start + units_,
-                                    static_cast<std::size_t>(ready_ - units_) * sizeof(QChar));
-    }
     QStringDecoder decoder(QStringDecoder::Utf8, kFlags);
     units_ = decoder.appendToBuffer(start + units_, bytes) - start;
 }
@@ -123,7 +129,6 @@ QString Utf8Stream::finish() {
     text_.squeeze();
     units_ = 0;
     seen_ = 0;
-    ready_ = 0;
     return std::exchange(text_, QString());
 }
 

@@ -26,12 +26,12 @@ public:
 
 private:
     void decode(QByteArrayView bytes);
+    void write(QByteArrayView wholeSequences);
 
     QString text_;
     qsizetype units_ = 0;
-    qsizetype seen_ = 0;  // bytes taken so far
-    qsizetype ready_ = 0; // units backed by memory already
-    QByteArray held_;     // the start of a sequence the next piece completes
+    qsizetype seen_ = 0; // bytes taken so far
+    QByteArray held_;    // the start of a sequence the next piece completes
     bool skipMark_;
 };
 

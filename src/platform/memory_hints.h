@@ -15,11 +15,6 @@ void PreferHugePages(const void* begin, std::size_t bytes);
 // huge pages.
 void ForgoHugePages(const void* begin, std::size_t bytes);
 
-// Backs the whole pages of [begin, begin + bytes) with memory now, in one
-// call, instead of one fault per page as they are first written: cheaper
-// where faults are dear. Only a hint.
-void PrepareForWriting(const void* begin, std::size_t bytes);
-
 // Drops the whole pages of read-only data mapped from a file, such as a
 // resource inside the executable that has been read once: they leave the
 // resident set and would be read again from the file if ever touched.

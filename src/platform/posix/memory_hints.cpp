@@ -41,14 +41,6 @@ void ForgoHugePages([[maybe_unused]] const void* begin, [[maybe_unused]] std::si
 #endif
 }
 
-void PrepareForWriting([[maybe_unused]] const void* begin, [[maybe_unused]] std::size_t bytes) {
-#ifdef __linux__
-    // Linux 5.14; older kernels refuse the advice and the pages fault in as usual.
-    constexpr int kPopulateWrite = 23;
-    advise(begin, bytes, static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE)), kPopulateWrite);
-#endif
-}
-
 void ReleaseMappedPages([[maybe_unused]] const void* begin, [[maybe_unused]] std::size_t bytes) {
 #ifdef __linux__
     advise(begin, bytes, static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE)), MADV_DONTNEED);

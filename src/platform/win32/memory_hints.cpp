@@ -8,7 +8,6 @@ namespace lanmo::platform {
 // resource's pages by itself under pressure.
 void PreferHugePages(const void*, std::size_t) {}
 void ForgoHugePages(const void*, std::size_t) {}
-void PrepareForWriting(const void*, std::size_t) {}
 void ReleaseMappedPages(const void*, std::size_t) {}
 
 void ReturnFreedMemory() {
