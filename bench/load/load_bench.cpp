@@ -1,5 +1,6 @@
 // Loads a dictionary package from memory into the tables, as the panel does
-// at start. With --memory it prints the bytes the tables hold on the heap.
+// at start. With --memory it prints the bytes the tables hold on the heap;
+// --lanes N unpacks on N threads instead of the loader's default.
 
 #include "build_config.h"
 #include "dictionary/package_loader.h"
@@ -10,15 +11,27 @@
 
 #include <malloc.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv) {
-    const bool memory = argc > 2 && std::strcmp(argv[1], "--memory") == 0;
+    bool memory = false;
+    std::size_t lanes = 0;
+    int arg = 1;
+    for (; arg + 1 < argc; ++arg) {
+        if (std::strcmp(argv[arg], "--memory") == 0)
+            memory = true;
+        else if (std::strcmp(argv[arg], "--lanes") == 0 && arg + 2 < argc)
+            lanes = std::strtoul(argv[++arg], nullptr, 10);
+        else
+            break;
+    }
     const char* path = argv[argc - 1];
     QFile file(QString::fromLocal8Bit(path));
-    if (argc < 2 || !file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "usage: lanmo-load-bench [--memory] PACKAGE\n");
+    if (argc < 2 || arg != argc - 1 || !file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "usage: lanmo-load-bench [--memory] [--lanes N] PACKAGE\n");
         return 2;
     }
     // The panel reads the package in place from its own mapped executable.
@@ -40,7 +53,7 @@ int main(int argc, char** argv) {
     const auto before = inUse();
     tables.create();
     try {
-        lanmo::dictionary::LoadPackage(package, password, tables);
+        lanmo::dictionary::LoadPackage(package, password, tables, {}, {}, lanes);
         // The panel builds each index on its first lookup, after start; the
         // memory figure counts them too.
         for (auto* t : {tables.StrokeCharacters.get(), tables.StrokeComponents.get(),
