@@ -45,8 +45,8 @@ std::u16string_view Utf16(QStringView text) {
 }
 } // namespace
 
-TIMEForm::TIMEForm(dictionary::Tables& tables, shell::LoadState& loadState, PackageSource package,
-                   platform::TextOutput& output, QWidget* parent)
+TIMEForm::TIMEForm(dictionary::Tables& tables, dictionary::LoadState& loadState,
+                   dictionary::PackageSource package, platform::TextOutput& output, QWidget* parent)
     : QWidget(parent, CurrentPanelWindowPolicy()->Flags()), window_(CurrentPanelWindowPolicy()),
       tables_(tables), loadState_(loadState), package_(std::move(package)), output_(output) {
     setObjectName(QStringLiteral("IMEForm"));
@@ -250,8 +250,8 @@ TIMEForm::~TIMEForm() {
 void TIMEForm::FormCreate() {
     setWindowTitle(QStringLiteral("岚墨输入法"));
     MoveForm();
-    if (loadState_ == shell::LoadState::NotLoaded)
-        LoadDictionary(*this, tables_, loadState_, package_);
+    if (loadState_ == dictionary::LoadState::NotLoaded)
+        dictionary::LoadDictionary(*this, tables_, loadState_, package_);
     lookup_->SwitchIME(lanmo::lookup::kStrokeMode);
 }
 

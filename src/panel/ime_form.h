@@ -1,9 +1,9 @@
 #pragma once
 
+#include "dictionary/load_dictionary.h"
+#include "dictionary/load_state.h"
 #include "lookup/choice_output.h"
 #include "panel/form_placement.h"
-#include "panel/load_dictionary.h"
-#include "shell/load_state.h"
 
 #include <QPoint>
 #include <QString>
@@ -44,15 +44,18 @@ class PointedCandidate;
 
 // The input panel: a small borderless window that stays on top and never
 // takes the keyboard focus. Its size never changes.
-class TIMEForm : public QWidget, public LoadDictionaryView, public lanmo::lookup::ChoiceOutput {
+class TIMEForm : public QWidget,
+                 public dictionary::LoadDictionaryView,
+                 public lanmo::lookup::ChoiceOutput {
     Q_OBJECT
 
 public:
     static constexpr int kWidth = 356;
     static constexpr int kHeight = 237;
 
-    TIMEForm(dictionary::Tables& tables, shell::LoadState& loadState, PackageSource package,
-             platform::TextOutput& output, QWidget* parent = nullptr);
+    TIMEForm(dictionary::Tables& tables, dictionary::LoadState& loadState,
+             dictionary::PackageSource package, platform::TextOutput& output,
+             QWidget* parent = nullptr);
     ~TIMEForm() override;
 
     // Creation: title, placement, the dictionary, stroke mode. A failed load
@@ -107,8 +110,8 @@ private:
 
     std::shared_ptr<PanelWindowPolicy> window_;
     dictionary::Tables& tables_;
-    shell::LoadState& loadState_;
-    PackageSource package_;
+    dictionary::LoadState& loadState_;
+    dictionary::PackageSource package_;
     QWidget* panelHead_ = nullptr;
     QToolButton* buttonLogo_ = nullptr;
     QWidget* inputRow_ = nullptr;

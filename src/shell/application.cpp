@@ -74,8 +74,9 @@ void Application::Build() {
         report(e);
     }
     if (parts_.trace)
-        parts_.trace(module_->loadState() == LoadState::Loaded ? "dictionary loaded"
-                                                               : "dictionary not loaded");
+        parts_.trace(module_->loadState() == dictionary::LoadState::Loaded
+                         ? "dictionary loaded"
+                         : "dictionary not loaded");
 }
 
 } // namespace lanmo::shell

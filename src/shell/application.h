@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panel/load_dictionary.h"
+#include "dictionary/load_dictionary.h"
 #include "shell/data_module_ime.h"
 
 #include <QString>
@@ -26,7 +26,7 @@ namespace lanmo::shell {
 struct ApplicationParts {
     std::unique_ptr<platform::SystemServices> system;
     std::unique_ptr<platform::WindowSystem> windowSystem;
-    panel::PackageSource package;
+    dictionary::PackageSource package;
     // The standard error box: an error that escapes a creation handler is
     // shown here and the program goes on.
     std::function<void(const QString&)> reportError;

@@ -99,7 +99,7 @@ void TDataModuleIME::DataModuleCreate() {
     if (trace_)
         trace_("Server_Active");
 
-    loadState_ = LoadState::NotLoaded;
+    loadState_ = dictionary::LoadState::NotLoaded;
     tables_.create();
     if (trace_)
         trace_("tables created");

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "dictionary/load_state.h"
 #include "dictionary/tables.h"
 #include "platform/window_system.h"
-#include "shell/load_state.h"
 
 #include <QPoint>
 #include <QString>
@@ -80,7 +80,7 @@ public:
     UpdateCheck* AutoUpgrader() const { return upgrader_.get(); }
 
     dictionary::Tables& tables() { return tables_; }
-    LoadState& loadState() { return loadState_; }
+    dictionary::LoadState& loadState() { return loadState_; }
     platform::ThreadId UIThreadId() const { return uiThreadId_; }
 
     static constexpr std::uint16_t kEndpointPort = 6226;
@@ -95,7 +95,7 @@ private:
     std::unique_ptr<TrayMenu> tray_;
     std::unique_ptr<UpdateCheck> upgrader_;
     dictionary::Tables tables_;
-    LoadState loadState_ = LoadState::NotLoaded;
+    dictionary::LoadState loadState_ = dictionary::LoadState::NotLoaded;
     platform::ThreadId uiThreadId_ = 0;
 };
 

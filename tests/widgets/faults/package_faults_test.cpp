@@ -44,7 +44,7 @@ TEST(PackageFaults, AnUnloadableSevenZipLibraryIsReportedAndThePanelStaysUsable)
         ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
         EXPECT_TRUE(errors[0].contains(QString::fromStdString("Error loading library " + library)))
             << errors[0].toStdString();
-        EXPECT_EQ(app.DataModuleIME()->loadState(), shell::LoadState::Loading);
+        EXPECT_EQ(app.DataModuleIME()->loadState(), dictionary::LoadState::Loading);
         panel::TIMEForm* form = app.IMEForm();
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->isEnabled());

@@ -30,13 +30,13 @@ protected:
     void SetUp() override {
         tables.create();
         form.FormCreate();
-        ASSERT_EQ(state, shell::LoadState::Loaded);
+        ASSERT_EQ(state, dictionary::LoadState::Loaded);
     }
 
     platform::simulated::SimulatedWindowSystem windows{7};
     platform::TextOutput output{windows, 7};
     dictionary::Tables tables;
-    shell::LoadState state = shell::LoadState::NotLoaded;
+    dictionary::LoadState state = dictionary::LoadState::NotLoaded;
     panel::TIMEForm form{
         tables,
         state,
@@ -171,7 +171,7 @@ TEST(PanelHandwriting, PadComesWithItsMode) {
     platform::TextOutput output(windows, 7);
     dictionary::Tables tables;
     tables.create();
-    shell::LoadState state = shell::LoadState::Loaded;
+    dictionary::LoadState state = dictionary::LoadState::Loaded;
     panel::TIMEForm form(tables, state, {}, output);
     form.show();
     EXPECT_EQ(form.HandWriting(), nullptr); // made only when first needed

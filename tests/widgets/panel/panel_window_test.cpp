@@ -33,7 +33,8 @@ protected:
         windows.SetForeground(editor);
         windows.SetFocus(kEditorThread, edit);
         tables.create();
-        form = std::make_unique<panel::TIMEForm>(tables, state, panel::PackageSource{}, output);
+        form =
+            std::make_unique<panel::TIMEForm>(tables, state, dictionary::PackageSource{}, output);
         form->move(100, 100);
         form->show();
     }
@@ -55,7 +56,7 @@ protected:
     platform::TextOutput output;
     platform::WindowHandle editor = 0, edit = 0;
     dictionary::Tables tables;
-    shell::LoadState state = shell::LoadState::Loaded;
+    dictionary::LoadState state = dictionary::LoadState::Loaded;
     std::unique_ptr<panel::TIMEForm> form;
 };
 

@@ -1,7 +1,7 @@
+#include "dictionary/load_dictionary.h"
 #include "dictionary/load_error.h"
 #include "endpoint/http_server_module.h"
 #include "panel/ime_form.h"
-#include "panel/load_dictionary.h"
 #include "platform/linux/linux_system_services.h"
 #include "platform/simulated/simulated_window_system.h"
 #include "seven_zip_package.h"
@@ -41,7 +41,7 @@ QString writePackage(const QTemporaryDir& dir, const QByteArray& bytes) {
     return path;
 }
 
-class RecordingView : public panel::LoadDictionaryView {
+class RecordingView : public dictionary::LoadDictionaryView {
 public:
     void ShowForLoading() override { log.push_back("show"); }
     void SetPanelEnabled(bool on) override {
@@ -65,9 +65,9 @@ TEST(LoadDictionary, ProgressCaptionsThenTitle) {
     const QString package = writePackage(dir, fixtures::MakePackage(fifteenEntries(), kPassword));
     dictionary::Tables tables;
     tables.create();
-    shell::LoadState state = shell::LoadState::NotLoaded;
+    dictionary::LoadState state = dictionary::LoadState::NotLoaded;
     RecordingView view;
-    panel::LoadDictionary(view, tables, state, {package, kPassword, {}});
+    dictionary::LoadDictionary(view, tables, state, {package, kPassword, {}});
 
     QStringList expected;
     for (int p : {0, 7, 13, 20, 27, 33, 40, 47, 53, 60, 67, 73, 80, 87, 93})
@@ -75,14 +75,14 @@ TEST(LoadDictionary, ProgressCaptionsThenTitle) {
     expected << QStringLiteral("岚墨输入法");
     EXPECT_EQ(view.captions, expected);
     EXPECT_EQ(view.log, (std::vector<std::string>{"show", "disable", "lists", "enable"}));
-    EXPECT_EQ(state, shell::LoadState::Loaded);
+    EXPECT_EQ(state, dictionary::LoadState::Loaded);
     EXPECT_EQ(tables.FollowUpCharacters->value(u"中").toString(), "国");
 }
 
 TEST(LoadDictionary, FailuresCleanUpAndLeaveLoading) {
     QTemporaryDir dir;
     const QString package = writePackage(dir, fixtures::MakePackage(fifteenEntries(), kPassword));
-    const panel::PackageSource sources[] = {
+    const dictionary::PackageSource sources[] = {
         {package, QStringLiteral("wrong password"), {}},
         {dir.filePath(QStringLiteral("missing.7z")), kPassword, {}},
         {package, kPassword, "/nonexistent/7z.so"},
@@ -90,10 +90,11 @@ TEST(LoadDictionary, FailuresCleanUpAndLeaveLoading) {
     for (const auto& source : sources) {
         dictionary::Tables tables;
         tables.create();
-        shell::LoadState state = shell::LoadState::NotLoaded;
+        dictionary::LoadState state = dictionary::LoadState::NotLoaded;
         RecordingView view;
-        EXPECT_THROW(panel::LoadDictionary(view, tables, state, source), dictionary::LoadError);
-        EXPECT_EQ(state, shell::LoadState::Loading);
+        EXPECT_THROW(dictionary::LoadDictionary(view, tables, state, source),
+                     dictionary::LoadError);
+        EXPECT_EQ(state, dictionary::LoadState::Loading);
         EXPECT_TRUE(view.enabled);
         EXPECT_EQ(view.log.back(), "enable");
     }
@@ -163,7 +164,7 @@ TEST(Application, WrongPasswordIsReportedAndThePanelStaysUsable) {
     ASSERT_EQ(started.errors.size(), 1);
     EXPECT_TRUE(started.errors[0].contains("password")) << started.errors[0].toStdString();
     EXPECT_TRUE(started.app->IMEForm()->isEnabled());
-    EXPECT_EQ(started.app->DataModuleIME()->loadState(), shell::LoadState::Loading);
+    EXPECT_EQ(started.app->DataModuleIME()->loadState(), dictionary::LoadState::Loading);
 }
 
 } // namespace

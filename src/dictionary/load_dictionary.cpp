@@ -1,4 +1,4 @@
-#include "panel/load_dictionary.h"
+#include "dictionary/load_dictionary.h"
 
 #include "dictionary/load_error.h"
 #include "dictionary/package_loader.h"
@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace lanmo::panel {
+namespace lanmo::dictionary {
 namespace {
 
 // Enables the panel again however loading ends.
@@ -41,8 +41,8 @@ Package readPackage(const QString& resource) {
     }
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
-        throw dictionary::LoadError("The dictionary package " + resource.toStdString() +
-                                    " is missing from this build");
+        throw LoadError("The dictionary package " + resource.toStdString() +
+                        " is missing from this build");
     return {file.readAll()};
 }
 
@@ -54,15 +54,15 @@ QString LoadingCaption(int entry) {
     return QStringLiteral("加载中……%1%").arg(percent);
 }
 
-void LoadDictionary(LoadDictionaryView& view, dictionary::Tables& tables,
-                    shell::LoadState& loadState, const PackageSource& source) {
+void LoadDictionary(LoadDictionaryView& view, Tables& tables, LoadState& loadState,
+                    const PackageSource& source) {
     view.ShowForLoading();
     view.SetPanelEnabled(false);
     EnableOnExit enable(view);
-    loadState = shell::LoadState::Loading;
+    loadState = LoadState::Loading;
 
     const Package package = readPackage(source.resource);
-    dictionary::LoadPackage(
+    LoadPackage(
         package.bytes, source.password, tables,
         [&](int entry) {
             view.SetLogoCaption(LoadingCaption(entry));
@@ -77,9 +77,9 @@ void LoadDictionary(LoadDictionaryView& view, dictionary::Tables& tables,
     // Unpacking used large buffers (the decoder's dictionary among them):
     // give the freed memory back to the system.
     platform::ReturnFreedMemory();
-    loadState = shell::LoadState::Loaded;
+    loadState = LoadState::Loaded;
     view.SetLogoCaption(QStringLiteral("岚墨输入法"));
     view.FillCharacterLists();
 }
 
-} // namespace lanmo::panel
+} // namespace lanmo::dictionary

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/load_state.h"
+#include "dictionary/load_state.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,10 +8,8 @@
 #include <string>
 
 namespace lanmo::dictionary {
-struct Tables;
-}
 
-namespace lanmo::panel {
+struct Tables;
 
 // What the loader needs of the panel while it loads.
 class LoadDictionaryView {
@@ -38,7 +36,7 @@ QString LoadingCaption(int entry);
 // Fills the tables from the package with the progress on the panel. Throws
 // LoadError (or std::exception) after cleaning up: the panel is enabled
 // again on every path and a failed load leaves LoadState at Loading.
-void LoadDictionary(LoadDictionaryView& view, dictionary::Tables& tables,
-                    shell::LoadState& loadState, const PackageSource& source);
+void LoadDictionary(LoadDictionaryView& view, Tables& tables, LoadState& loadState,
+                    const PackageSource& source);
 
-} // namespace lanmo::panel
+} // namespace lanmo::dictionary

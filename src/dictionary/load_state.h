@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-namespace lanmo::shell {
+namespace lanmo::dictionary {
 
 // How far the dictionary has come; a failed load stays at Loading.
 enum class LoadState : std::uint8_t { NotLoaded = 0, Loading = 1, Loaded = 2 };
 
-} // namespace lanmo::shell
+} // namespace lanmo::dictionary
