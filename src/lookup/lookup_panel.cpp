@@ -52,13 +52,13 @@ void LookupPanel::DictionaryLoaded() {
 }
 
 void LookupPanel::SwitchIMETab(int tag) {
-    if (tag < 0 || tag >= kModeCount || tag == state_.CurrentMode)
+    if (tag < 0 || tag >= kModeCount || tag == TagOf(state_.CurrentMode))
         return;
-    SwitchIME(InputMode(tag));
+    SwitchIME(ModeOfTag(tag));
 }
 
 void LookupPanel::SwitchIME(InputMode mode) {
-    if (mode >= kModeCount)
+    if (TagOf(mode) >= kModeCount)
         return;
     ChangeScope scope(*this);
     LeaveMode(state_.CurrentMode);

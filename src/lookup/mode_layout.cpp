@@ -56,7 +56,7 @@ constexpr std::array<ModeColumn, kModeCount> kLayout{{
 } // namespace
 
 const ModeColumn& ModeLayout(InputMode m) {
-    return kLayout[m < kModeCount ? m : 0];
+    return kLayout[TagOf(m) < kModeCount ? TagOf(m) : 0];
 }
 
 } // namespace lanmo::lookup

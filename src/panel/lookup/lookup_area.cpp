@@ -254,7 +254,7 @@ QAbstractButton* LookupArea::clearAllButton() const {
 
 void LookupArea::showState() {
     const auto& controls = panel_.controls();
-    if (QAbstractButton* tab = tabs_->button(panel_.state().CurrentMode))
+    if (QAbstractButton* tab = tabs_->button(lanmo::lookup::TagOf(panel_.state().CurrentMode)))
         tab->setChecked(true);
 
     editInput_->setVisible(controls.editInputVisible);

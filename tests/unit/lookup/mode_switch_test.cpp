@@ -52,7 +52,7 @@ TEST(ModeSwitch, ActiveTabDoesNothingClearAllRestarts) {
     f.tables.StrokeComponents->setText(u"1=一"_s);
     LookupPanel& panel = f.Start();
     panel.StrokeButtonClick(1);
-    panel.SwitchIMETab(kStrokeMode);
+    panel.SwitchIMETab(TagOf(kStrokeMode));
     panel.SwitchIMETab(kSearchTag);
     EXPECT_EQ(f.State().StrokeKeys, u"1"_s);
     EXPECT_EQ(Shown(f.Candidates()), u"一二"_s);
@@ -71,7 +71,7 @@ TEST(Handwriting, HooksAndResults) {
     LookupPanel& panel = f.Start();
     panel.setHandwritingHook([&](bool active) { hook.push_back(active); });
     panel.setHandwritingClear([&] { ++clears; });
-    panel.SwitchIMETab(kHandwritingMode);
+    panel.SwitchIMETab(TagOf(kHandwritingMode));
     EXPECT_EQ(hook, std::vector<bool>{true});
     panel.HandwritingResult(u"中申由"_s);
     EXPECT_EQ(Shown(f.Candidates()), u"中申由"_s);
@@ -84,12 +84,12 @@ TEST(Handwriting, HooksAndResults) {
     panel.HandwritingResult(u"木"_s);
     EXPECT_EQ(Markers(f.Candidates()), u"△▽"_s);
     EXPECT_EQ(Shown(f.Candidates()), u"木"_s);
-    panel.SwitchIMETab(kPinyinMode);
+    panel.SwitchIMETab(TagOf(kPinyinMode));
     EXPECT_EQ(hook, (std::vector<bool>{true, false}));
     // Overtaken by the mode switch: dropped.
     panel.HandwritingResult(u"口"_s);
     EXPECT_TRUE(Cells(f.Candidates()).join(QString()).isEmpty());
-    panel.SwitchIMETab(kHandwritingMode);
+    panel.SwitchIMETab(TagOf(kHandwritingMode));
     EXPECT_EQ(hook, (std::vector<bool>{true, false, true}));
 }
 

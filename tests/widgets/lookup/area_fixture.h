@@ -59,7 +59,7 @@ public:
         panel = std::make_unique<lanmo::lookup::LookupPanel>(tables, output);
         area = std::make_unique<LookupArea>(*panel);
         panel->DictionaryLoaded();
-        panel->SwitchIME(0);
+        panel->SwitchIME(lanmo::lookup::kStrokeMode);
         area->show();
     }
 

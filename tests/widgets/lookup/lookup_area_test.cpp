@@ -94,7 +94,7 @@ TEST(LookupArea, ModeTabsApplyTheLayout) {
     // The active tab stays down when clicked again.
     f.Click(a.modeTab(2));
     EXPECT_TRUE(a.modeTab(2)->isChecked());
-    EXPECT_EQ(f.panel->state().CurrentMode, 2);
+    EXPECT_EQ(f.panel->state().CurrentMode, lanmo::lookup::kPinyinMode);
 }
 
 // In every mode, and in the syllable view, the grids show all their columns
@@ -150,7 +150,7 @@ TEST(LookupArea, SearchButtonOnlyReportsItsClick) {
     QObject::connect(f.area.get(), &LookupArea::searchClicked, [&] { ++clicks; });
     f.Click(f.area->searchButton());
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(f.panel->state().CurrentMode, 0);
+    EXPECT_EQ(f.panel->state().CurrentMode, lanmo::lookup::kStrokeMode);
     EXPECT_TRUE(f.area->modeTab(0)->isChecked());
     EXPECT_FALSE(f.area->searchButton()->isCheckable());
 }
@@ -361,7 +361,7 @@ TEST(LookupArea, Screenshots) {
         lanmo::dictionary::LoadPackage(
             package.readAll(), QString::fromUtf8(lanmo::config::kPackagePassword), f.tables);
         f.panel->DictionaryLoaded();
-        f.panel->SwitchIME(0);
+        f.panel->SwitchIME(lanmo::lookup::kStrokeMode);
     }
     const auto save = [&](const QString& name) {
         QImage image(356 * 2, 237 * 2, QImage::Format_ARGB32);
