@@ -25,6 +25,9 @@ void TFrameHandWriting::Draw_Query() {
     auto query = std::make_shared<THTTPData>();
     query->URL = recognizerUrl_;
     query->PostText = QStringLiteral("type=1&wd=") + Draw_Src.Get();
+    // An extra form field, which services other than Lanmo's own ignore.
+    if (!strokeEnds_.isEmpty())
+        query->PostText += QStringLiteral("&ends=") + strokeEnds_;
     const std::shared_ptr<QueryRelay> relay = relay_;
     const std::uint64_t generation = inkGeneration_;
     THTTPData* fetch = query.get();

@@ -59,6 +59,8 @@ void TFrameHandWriting::BumpInkGeneration() {
 
 void TFrameHandWriting::Clear() {
     Draw_Src.Set(QString());
+    strokeEnds_.clear();
+    inkPoints_ = 0;
     Draw_Result.clear();
     strokes_.clear();
     drawing_ = false;
@@ -80,6 +82,10 @@ void TFrameHandWriting::GenetateSrc(int Idx) {
     if (Idx == 0)
         text.remove(0, 1);
     Draw_Src.Append(text);
+    inkPoints_ += stroke.size();
+    if (!strokeEnds_.isEmpty())
+        strokeEnds_ += QLatin1Char('a');
+    strokeEnds_ += QString::number(inkPoints_);
     BumpInkGeneration();
     Draw_Query();
 }

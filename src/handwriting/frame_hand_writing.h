@@ -77,6 +77,10 @@ private:
     bool drawing_ = false;
     QString recognizerUrl_;
     std::uint64_t inkGeneration_ = 0;
+    // Where each stroke of Draw_Src ends, as point counts ("2a3"): sent
+    // beside the ink so that the built-in service need not guess them.
+    QString strokeEnds_;
+    qsizetype inkPoints_ = 0;
     std::shared_ptr<QueryRelay> relay_;
     // Queries wait for the network here; several, so that one hanging request
     // does not hold up the next stroke's. Declared last: it is destroyed first

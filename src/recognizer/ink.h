@@ -19,6 +19,13 @@ inline constexpr std::size_t kMaxInkPoints = 16384;
 // 100,000, where the features of the moves between strokes begin.
 inline constexpr std::size_t kMaxStrokes = 100;
 inline constexpr std::string_view kRequestPrefix = "type=1&wd=";
+// Lanmo's own pad adds the stroke ends after the ink: "&ends=3a7" says that
+// points 0..2 and 3..6 are strokes. Other services ignore a field they do not
+// know; without it the boundaries are guessed from the flat ink.
+inline constexpr std::string_view kStrokeEndsField = "&ends=";
+
+// Stroke ends as point counts: {3, 7} means points 0..2 and 3..6.
+using StrokeEnds = std::vector<std::size_t>;
 
 struct InkPoint {
     int x = 0;
@@ -26,14 +33,17 @@ struct InkPoint {
     friend bool operator==(const InkPoint&, const InkPoint&) = default;
 };
 
-// The flat ink of a recognition request: every point, no stroke boundaries.
+// The flat ink of a recognition request: every point, and the stroke
+// boundaries when the client sent them.
 struct FlatInk {
     std::string_view text; // the ink text after the prefix, as sent
     std::vector<InkPoint> points;
+    std::optional<StrokeEnds> ends; // increasing, the last one the point count
 };
 
-// Reads the body "type=1&wd=x1ay1ax2ay2..."; nullopt for anything else
-// (other fields, odd number count, numbers outside the pad, too many points).
+// Reads the body "type=1&wd=x1ay1ax2ay2..." with or without "&ends=e1ae2...";
+// nullopt for anything else (other fields, odd number count, numbers outside
+// the pad, too many points or strokes, ends that do not fit the points).
 std::optional<FlatInk> ParseRecognitionRequest(std::string_view body);
 
 // Number of characters of `ink` taken by its first `pointCount` points,

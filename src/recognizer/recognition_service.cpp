@@ -142,6 +142,9 @@ ServiceReply RecognitionHandler::Handle(std::string_view method, std::string_vie
     const auto ink = ParseRecognitionRequest(body);
     if (!ink)
         return ServiceReply{};
+    if (ink->ends) // the pad knows where its strokes end; nothing to guess
+        return ServiceReply{200, FormatRecognitionReply(
+                                     engine_.Recognize(ink->points, *ink->ends, kReplyCandidates))};
     const auto recovered = boundaries_.Recover(*ink);
     if (recovered.ends.size() > kMaxStrokes)
         return ServiceReply{};

@@ -16,15 +16,19 @@ namespace lanmo::recognizer {
 // Candidates per reply: more than the candidate grid's first page needs.
 inline constexpr std::size_t kReplyCandidates = 20;
 // Largest body served: the prefix plus the most points, each at most
-// "a182a182". A larger one is answered 413.
-inline constexpr std::size_t kMaxRequestBody = kRequestPrefix.size() + 8 * kMaxInkPoints;
+// "a182a182", and the most stroke ends, each at most "a16384". A larger one
+// is answered 413.
+inline constexpr std::size_t kMaxRequestBody =
+    kRequestPrefix.size() + 8 * kMaxInkPoints + kStrokeEndsField.size() + 6 * kMaxStrokes;
 
 struct ServiceReply {
     unsigned status = 400;
     std::string body; // empty for errors
 };
 
-// Recognition over the pad's wire protocol: POST "/" with "type=1&wd=" + ink.
+// Recognition over the pad's wire protocol: POST "/" with "type=1&wd=" + ink,
+// and "&ends=" + stroke ends from Lanmo's own pad; without them the ends are
+// recovered from earlier requests and guessed by the gap rule.
 // 200 with the candidates; 413 for a body over kMaxRequestBody; 400 for any
 // other method or a body that is not such ink, has more than kMaxInkPoints
 // points or more than kMaxStrokes strokes; 404 for other paths.

@@ -12,9 +12,6 @@
 
 namespace lanmo::recognizer {
 
-// Stroke ends as point counts: {3, 7} means points 0..2 and 3..6.
-using StrokeEnds = std::vector<std::size_t>;
-
 // Splits points [from, to) where the jump between two neighbours exceeds
 // max(12 px, 2.5 x the median step of the ink), unless the steps on both
 // sides of it run in its heading (a quick straight line); appends the

@@ -33,6 +33,23 @@ TEST(ParseRecognitionRequest, RejectsMorePointsThanThePadHolds) {
     EXPECT_FALSE(ParseRecognitionRequest(body));
 }
 
+TEST(ParseRecognitionRequest, ReadsTheStrokeEndsAndRefusesEndsThatDoNotFit) {
+    const auto ink = ParseRecognitionRequest("type=1&wd=10a20a11a25a40a41&ends=2a3");
+    ASSERT_TRUE(ink);
+    EXPECT_EQ(ink->text, "10a20a11a25a40a41");
+    EXPECT_EQ(ink->points.size(), 3u);
+    EXPECT_EQ(ink->ends, (StrokeEnds{2, 3}));
+    EXPECT_FALSE(ParseRecognitionRequest("type=1&wd=10a20")->ends);
+    for (const char* body :
+         {"type=1&wd=10a20a11a25&ends=", "type=1&wd=10a20a11a25&ends=1",
+          "type=1&wd=10a20a11a25&ends=3", "type=1&wd=10a20a11a25&ends=0a2",
+          "type=1&wd=10a20a11a25&ends=2a1a2", "type=1&wd=10a20a11a25&ends=1a1a2",
+          "type=1&wd=10a20a11a25&ends=1a2&ends=2", "type=1&wd=10a20a11a25&ends=1,2",
+          "type=1&wd=&ends=1", "type=1&wd=10a20&ends=a1", "type=1&wd=10a20a11a25&ends=1a2a"}) {
+        EXPECT_FALSE(ParseRecognitionRequest(body)) << body;
+    }
+}
+
 TEST(InkTextLength, EndsAtTheGivenPoint) {
     const std::string ink = "10a20a11a25a40a41";
     EXPECT_EQ(InkTextLength(ink, 0), 0u);

@@ -1,6 +1,7 @@
 #include "recognizer/recognition_service.h"
 
 #include "loopback_client.h"
+#include "recognizer/reply.h"
 
 #include <chrono>
 #include <cmath>
@@ -214,7 +215,11 @@ TEST_F(RecognitionServiceTest, RefusesMoreThanAPadSends) {
     std::string fullest(kRequestPrefix);
     for (std::size_t i = 0; i < kMaxInkPoints; ++i)
         fullest += i == 0 ? "182a182" : "a182a182";
-    ASSERT_EQ(fullest.size(), kMaxRequestBody - 1);
+    // The pad's ends for it: one stroke per point up to the most strokes.
+    fullest += kStrokeEndsField;
+    for (std::size_t end = kMaxInkPoints - kMaxStrokes + 1; end <= kMaxInkPoints; ++end)
+        fullest += (end == kMaxInkPoints - kMaxStrokes + 1 ? "" : "a") + std::to_string(end);
+    ASSERT_EQ(fullest.size(), kMaxRequestBody - 2);
     std::string pointTooMany(kRequestPrefix);
     for (std::size_t i = 0; i <= kMaxInkPoints; ++i)
         pointTooMany += i == 0 ? "1a1" : "a1a1";
@@ -299,4 +304,62 @@ TEST(RecognitionServiceStart, RejectsBadAddressesAndTakenPorts) {
                  std::runtime_error);
     const auto local = StartLocalRecognitionService(LANMO_TEST_MODEL);
     EXPECT_TRUE(local->url().starts_with("http://127.0.0.1:"));
+}
+
+// Ink read far apart, 30-70 px between points, as a pen at speed or a loaded
+// machine gives it; with the pad's stroke ends nothing is left to guess.
+TEST(RecognitionHandler, StrokeEndsSentWithTheInkAreUsedAsTheyAre) {
+    struct Case {
+        std::u16string character;
+        std::vector<std::vector<InkPoint>> strokes;
+    };
+    const std::vector<Case> cases = {
+        // The jump between the strokes is shorter than the gap rule's threshold.
+        {u"十", {{{30, 90}, {62, 91}, {120, 90}, {152, 90}}, {{90, 30}, {91, 100}, {90, 152}}}},
+        // Slow at the start of the second stroke, then fast round its corner:
+        // the gap rule splits it there.
+        {u"口",
+         {{{50, 50}, {50, 100}, {50, 135}},
+          {{50, 50},
+           {52, 50},
+           {54, 50},
+           {56, 50},
+           {58, 50},
+           {100, 50},
+           {133, 50},
+           {133, 95},
+           {133, 135}},
+          {{50, 135}, {95, 135}, {133, 135}}}},
+    };
+    const RecognitionEngine engine(LANMO_TEST_MODEL);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strokes.size());
+        std::vector<InkPoint> points;
+        StrokeEnds ends;
+        std::string ink, endsText;
+        for (const auto& stroke : c.strokes) {
+            for (const InkPoint& p : stroke)
+                ink += (ink.empty() ? "" : "a") + std::to_string(p.x) + "a" + std::to_string(p.y);
+            points.insert(points.end(), stroke.begin(), stroke.end());
+            ends.push_back(points.size());
+            endsText += (endsText.empty() ? "" : "a") + std::to_string(points.size());
+        }
+        const std::string asDrawn =
+            FormatRecognitionReply(engine.Recognize(points, ends, kReplyCandidates));
+        ASSERT_EQ(Candidates(asDrawn).at(0), c.character);
+
+        RecognitionHandler withEnds(LANMO_TEST_MODEL);
+        const ServiceReply sent = withEnds.Handle("POST", "/",
+                                                  std::string(kRequestPrefix) + ink +
+                                                      std::string(kStrokeEndsField) + endsText);
+        EXPECT_EQ(sent.status, 200u);
+        EXPECT_EQ(sent.body, asDrawn);
+
+        // Without the field the boundaries are guessed, and here guessed wrong.
+        RecognitionHandler guessing(LANMO_TEST_MODEL);
+        const ServiceReply guessed =
+            guessing.Handle("POST", "/", std::string(kRequestPrefix) + ink);
+        EXPECT_EQ(guessed.status, 200u);
+        EXPECT_NE(guessed.body, asDrawn);
+    }
 }

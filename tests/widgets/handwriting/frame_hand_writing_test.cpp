@@ -16,7 +16,8 @@ namespace {
 // Replies with the number of points in the ink as the candidates, so each
 // reply tells which ink it answers: "3" for three points.
 std::string CountingReply(const std::string& request) {
-    const auto body = request.substr(request.find("\r\n\r\n") + 4);
+    auto body = request.substr(request.find("\r\n\r\n") + 4);
+    body = body.substr(0, body.find("&ends="));
     const auto points = (std::count(body.begin(), body.end(), 'a') + 1) / 2;
     return HttpReply("200 OK", "{\"s\":\"" + std::to_string(points) + "\"}");
 }
@@ -113,7 +114,21 @@ TEST_F(PadTest, QueryPostsTheInkAndCallsBackWithTheCandidates) {
     EXPECT_EQ(results[0], QString::fromUtf8("中心"));
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_TRUE(server.requests()[0].starts_with("POST / HTTP/1.1\r\n"));
-    EXPECT_TRUE(server.requests()[0].ends_with("\r\n\r\ntype=1&wd=10a20a11a25"));
+    EXPECT_TRUE(server.requests()[0].ends_with("\r\n\r\ntype=1&wd=10a20a11a25&ends=2"))
+        << server.requests()[0];
+
+    // Every stroke's end goes with the ink, a click's too; a clear starts anew.
+    QTest::mouseClick(&pad, Qt::LeftButton, Qt::NoModifier, QPoint(40, 41));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered() == 2; }, 20000));
+    Stroke({{50, 60}, {90, 60}, {130, 61}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered() == 3; }, 20000));
+    EXPECT_TRUE(server.requests()[1].ends_with("type=1&wd=10a20a11a25a40a41&ends=2a3"));
+    EXPECT_TRUE(server.requests()[2].ends_with(
+        "type=1&wd=10a20a11a25a40a41a50a60a90a60a130a61&ends=2a3a6"));
+    pad.Clear();
+    Stroke({{5, 6}, {7, 8}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.answered() == 4; }, 20000));
+    EXPECT_TRUE(server.requests()[3].ends_with("type=1&wd=5a6a7a8&ends=2"));
 }
 
 TEST_F(PadTest, ResultsOvertakenByNewerInkAreDropped) {
