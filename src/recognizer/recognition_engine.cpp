@@ -2,6 +2,7 @@
 
 #include "platform/executable_path.h"
 #include "recognizer/candidate_merge.h"
+#include "recognizer/dot_strokes.h"
 #include "recognizer/feature_points.h"
 #include "recognizer/joined_strokes.h"
 #include "recognizer/shape_classifier.h"
@@ -35,6 +36,19 @@ std::vector<char> ReadWholeFile(const std::filesystem::path& path) {
     return bytes;
 }
 
+// Points after the last end form one more stroke, as with no ends at all.
+StrokeEnds WithLastEnd(const std::vector<InkPoint>& points, const StrokeEnds& ends) {
+    StrokeEnds bounds = ends;
+    if (bounds.empty() || bounds.back() < points.size())
+        bounds.push_back(points.size());
+    return bounds;
+}
+
+bool EndsFit(const std::vector<InkPoint>& points, const StrokeEnds& bounds) {
+    return bounds.size() <= kMaxStrokes && std::is_sorted(bounds.begin(), bounds.end()) &&
+           bounds.back() == points.size();
+}
+
 } // namespace
 
 RecognitionEngine::RecognitionEngine(const std::filesystem::path& modelPath)
@@ -54,12 +68,8 @@ std::vector<RecognitionEngine::Candidate>
 RecognitionEngine::Classify(const std::vector<InkPoint>& points, const StrokeEnds& ends,
                             std::size_t nbest) const {
     std::vector<Candidate> candidates;
-    // Points after the last end form one more stroke, as with no ends at all.
-    StrokeEnds bounds = ends;
-    if (bounds.empty() || bounds.back() < points.size())
-        bounds.push_back(points.size());
-    if (bounds.size() > kMaxStrokes || !std::is_sorted(bounds.begin(), bounds.end()) ||
-        bounds.back() != points.size())
+    const StrokeEnds bounds = WithLastEnd(points, ends);
+    if (!EndsFit(points, bounds))
         return candidates;
     std::unique_ptr<zinnia::Character> character(zinnia::Character::create());
     character->set_width(kPadSize);
@@ -87,12 +97,14 @@ std::vector<std::string> RecognitionEngine::Recognize(const std::vector<InkPoint
     // Each list reaches deeper than the reply, so that a character one ranks
     // low but the other high can still rise into it.
     const std::size_t depth = std::max<std::size_t>(nbest, kMergeDepth);
-    StrokeEnds bounds = ends;
-    if (bounds.empty() || bounds.back() < points.size())
-        bounds.push_back(points.size());
-    const auto asDrawn = Classify(points, bounds, depth);
+    StrokeEnds bounds = WithLastEnd(points, ends);
+    if (!EndsFit(points, bounds))
+        return {};
+    std::vector<InkPoint> ink = points;
+    DrawOutClicks(ink, bounds);
+    const auto asDrawn = Classify(ink, bounds, depth);
     if (asDrawn.empty())
-        return {}; // the ends do not fit the points
+        return {};
     auto merged = [&](const std::vector<InkPoint>& inkPoints, const StrokeEnds& inkEnds,
                       const std::vector<Candidate>& zinnia) {
         if (!shape_)
@@ -101,8 +113,8 @@ std::vector<std::string> RecognitionEngine::Recognize(const std::vector<InkPoint
     };
     // The ink as drawn, and as two strokes wherever it may be two strokes
     // written in one movement; each character keeps its best reading.
-    std::vector<std::vector<MergedCandidate>> ranked{merged(points, bounds, asDrawn)};
-    for (const InkReading& split : JoinedStrokeSplits(points, bounds))
+    std::vector<std::vector<MergedCandidate>> ranked{merged(ink, bounds, asDrawn)};
+    for (const InkReading& split : JoinedStrokeSplits(ink, bounds))
         ranked.push_back(
             merged(split.points, split.ends, Classify(split.points, split.ends, depth)));
     return BestOfReadings(ranked, nbest);

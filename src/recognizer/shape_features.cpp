@@ -56,10 +56,17 @@ public:
         for (const auto& piece : pieces) {
             const auto [a, b] = span(piece);
             // The piece's length along this axis would leave a line across it
-            // unseen; its whole length counts, at its middle.
-            const double middle = (a + b) / 2 * binsPerCell;
+            // unseen; its whole length counts, at its middle. Shared between
+            // the two nearest bins by distance to their centres, so that ink
+            // at one position (a level line) sits in the middle of the room
+            // it is given, wherever that position falls among the bins.
+            const double middle =
+                std::clamp((a + b) / 2 * binsPerCell - 0.5, 0.0, kDensityBins - 1.0);
+            const int low = std::min(int(middle), kDensityBins - 2);
+            const double toHigh = middle - low;
             const double length = std::hypot(piece.x1 - piece.x0, piece.y1 - piece.y0);
-            density[std::size_t(std::clamp(int(middle), 0, kDensityBins - 1))] += length;
+            density[std::size_t(low)] += length * (1 - toHigh);
+            density[std::size_t(low) + 1] += length * toHigh;
         }
         double total = 0;
         for (double d : density)
