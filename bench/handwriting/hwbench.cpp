@@ -126,17 +126,23 @@ struct Score {
     }
 };
 
-std::string InkText(const std::vector<std::vector<InkPoint>>& strokes, std::size_t count) {
-    std::string text = "type=1&wd=";
-    bool first = true;
+// The body the pad sends for strokes 1..count, with their ends unless an
+// older pad is imitated.
+std::string InkText(const std::vector<std::vector<InkPoint>>& strokes, std::size_t count,
+                    bool withEnds) {
+    std::string text(kRequestPrefix);
+    std::string ends;
+    std::size_t points = 0;
     for (std::size_t s = 0; s < count; ++s) {
         for (const InkPoint& p : strokes[s]) {
-            if (!first)
+            if (points++ != 0)
                 text += 'a';
-            first = false;
             text += std::to_string(p.x) + "a" + std::to_string(p.y);
         }
+        ends += (ends.empty() ? "" : "a") + std::to_string(points);
     }
+    if (withEnds)
+        text += std::string(kStrokeEndsField) + ends;
     return text;
 }
 
@@ -194,10 +200,12 @@ struct Options {
     std::string model = LANMO_BUILD_MODEL;
     std::string compare; // another model for the true strokes
     std::string characters;
+    std::string ends = "yes"; // "no": the flat ink alone, as pads before the ends field
 };
 
 int Run(const Options& options) {
     const std::vector<Sample> samples = ReadTestSet(options.testSet);
+    const bool withEnds = options.ends != "no";
     std::map<std::string, std::vector<const Sample*>> sets;
     for (const Sample& sample : samples)
         sets[sample.set].push_back(&sample);
@@ -208,18 +216,21 @@ int Run(const Options& options) {
     if (plain.empty())
         throw std::runtime_error("no plain samples in " + options.testSet);
     for (std::size_t s = 1; s <= plain.front()->strokes.size(); ++s)
-        Post(options.url, InkText(plain.front()->strokes, s));
+        Post(options.url, InkText(plain.front()->strokes, s, withEnds));
     const double rssMb = options.pid.empty() ? 0 : MemoryMb(options.pid, "VmRSS");
 
     std::map<std::string, Score> scores;
     std::vector<double> plainMs;
     std::vector<std::string> simpleMisses;
+    std::vector<std::string> cleanRanks;
+    std::map<std::string, std::size_t> worstFormRank; // by character, over the forms
+    std::map<std::string, std::string> formMisses;
     for (const auto& [name, members] : sets) {
         Score& score = scores[name];
         for (const Sample* sample : members) {
             std::string reply;
             for (std::size_t s = 1; s <= sample->strokes.size(); ++s) {
-                const std::string body = InkText(sample->strokes, s);
+                const std::string body = InkText(sample->strokes, s, withEnds);
                 const auto start = std::chrono::steady_clock::now();
                 reply = Post(options.url, body);
                 const std::chrono::duration<double, std::milli> took =
@@ -230,6 +241,19 @@ int Run(const Options& options) {
             const std::vector<std::string> candidates = Candidates(reply);
             const std::size_t rank = Rank(candidates, sample->character);
             score.Add(rank);
+            if (name == "clean")
+                cleanRanks.push_back(sample->character + " " +
+                                     (rank == kMissed ? "-" : std::to_string(rank + 1)));
+            if (name.rfind("form_", 0) == 0) {
+                std::size_t& worst = worstFormRank[sample->character];
+                worst = std::max(worst, rank);
+                if (rank >= 3) {
+                    std::string shown;
+                    for (std::size_t i = 0; i < candidates.size() && i < 3; ++i)
+                        shown += candidates[i];
+                    formMisses[sample->character] += " " + name.substr(5) + " (" + shown + ")";
+                }
+            }
             if (name.rfind("simple_", 0) == 0 && rank >= 3) {
                 std::string shown;
                 for (std::size_t i = 0; i < candidates.size() && i < 3; ++i)
@@ -242,13 +266,21 @@ int Run(const Options& options) {
     }
     for (const std::string& miss : simpleMisses)
         std::cerr << "simple miss: " << miss << "\n";
+    if (!cleanRanks.empty()) {
+        std::cerr << "clean ranks:";
+        for (const std::string& r : cleanRanks)
+            std::cerr << " " << r;
+        std::cerr << "\n";
+    }
+    for (const auto& [character, misses] : formMisses)
+        std::cerr << "form miss: " << character << misses << "\n";
 
     if (!options.coldUrl.empty()) {
         Score cold; // only the whole ink, as if no earlier request had arrived
         for (const Sample* sample : plain)
-            cold.Add(Rank(
-                Candidates(Post(options.coldUrl, InkText(sample->strokes, sample->strokes.size()))),
-                sample->character));
+            cold.Add(Rank(Candidates(Post(options.coldUrl,
+                                          InkText(sample->strokes, sample->strokes.size(), false))),
+                          sample->character));
         std::printf("top1_flat_cold: %.1f\ntop10_flat_cold: %.1f\n",
                     Score::Percent(cold.top1, cold.samples),
                     Score::Percent(cold.top10, cold.samples));
@@ -265,6 +297,10 @@ int Run(const Options& options) {
     for (const auto& [name, score] : scores)
         if (name != "plain")
             std::printf("top1_%s: %.1f\n", name.c_str(), Score::Percent(score.top1, score.samples));
+    for (const auto& [name, score] : scores)
+        if (name.rfind("form_", 0) == 0 || name.rfind("simple_", 0) == 0)
+            std::printf("top10_%s: %.1f\n", name.c_str(),
+                        Score::Percent(score.top10, score.samples));
     if (!options.pid.empty())
         std::printf("rss_peak_mb: %.1f\n", MemoryMb(options.pid, "VmHWM"));
 
@@ -279,9 +315,19 @@ int Run(const Options& options) {
     // The goal figures, last.
     std::printf("top1_plain: %.1f\n",
                 Score::Percent(scores["plain"].top1, scores["plain"].samples));
-    for (const char* name : {"plain", "swapped", "reversed", "joined", "straight"})
-        std::printf("top10_%s: %.1f\n", name,
-                    Score::Percent(scores[name].top10, scores[name].samples));
+    for (const char* name :
+         {"plain", "swapped", "reversed", "joined", "straight", "corners", "sparse", "cursive"})
+        if (scores.count(name))
+            std::printf("top10_%s: %.1f\n", name,
+                        Score::Percent(scores[name].top10, scores[name].samples));
+    if (scores.count("clean"))
+        std::printf("clean_first: %zu of %zu\n", scores["clean"].top1, scores["clean"].samples);
+    if (!worstFormRank.empty()) {
+        std::size_t allForms = 0;
+        for (const auto& [character, worst] : worstFormRank)
+            allForms += worst < 3;
+        std::printf("forms_top3: %zu of %zu\n", allForms, worstFormRank.size());
+    }
     std::printf("simple_top3_misses: %zu\n", simpleMisses.size());
     std::printf("query_ms: %.2f\n", Median(plainMs));
     if (!options.pid.empty())
@@ -298,10 +344,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         const std::map<std::string, std::string*> known = {
-            {"--test", &options.testSet},         {"--url", &options.url},
-            {"--cold-url", &options.coldUrl},     {"--pid", &options.pid},
-            {"--model", &options.model},          {"--compare", &options.compare},
-            {"--characters", &options.characters}};
+            {"--test", &options.testSet},          {"--url", &options.url},
+            {"--cold-url", &options.coldUrl},      {"--pid", &options.pid},
+            {"--model", &options.model},           {"--compare", &options.compare},
+            {"--characters", &options.characters}, {"--ends", &options.ends}};
         const auto found = known.find(arg);
         if (found == known.end()) {
             std::cerr << "hwbench: unknown option " << arg << "\n";
@@ -311,7 +357,8 @@ int main(int argc, char** argv) {
     }
     if (options.testSet.empty() || options.url.empty()) {
         std::cerr << "usage: hwbench --test FILE --url URL [--cold-url URL] [--pid PID]\n"
-                     "               [--model FILE] [--compare FILE] [--characters FILE]\n";
+                     "               [--model FILE] [--compare FILE] [--characters FILE]\n"
+                     "               [--ends yes|no]\n";
         return 2;
     }
     curl_global_init(CURL_GLOBAL_DEFAULT);

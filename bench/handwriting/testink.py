@@ -33,7 +33,19 @@ Variants: plain, swapped (one pair of neighbouring strokes in the other
 order), reversed (one stroke from its end to its start), joined (two
 neighbouring strokes in one movement, the pointer going straight from the end
 of the first to the start of the second), straight (every stroke as straight
-lines between its corners, drawn quickly).
+lines between its corners, drawn quickly), corners (the same, but the pointer
+reported only at the corners, as a quick mouse on a busy machine merges its
+motion), sparse (the pointer read at 6-20 Hz, points 10-60 px apart),
+cursive (a run of 2-4 neighbouring strokes in one movement, twice in
+characters of 6 strokes or more).
+
+Simple characters, apart: "clean" draws those of 1-4 strokes in the SIMPLE
+list as a ruler would (no slant or rotation, no brush lead-in, straight strokes
+within 25 degrees of level or plumb made exactly so, the lines of bent ones
+within 12, corners only, a dot as one
+click); "form_*" draws 40
+characters of 1-4 strokes taken by stride from the common characters, once in
+each of the forms plain, corners, sparse and clean.
 
 Writes one line per sample: the set, a tab, the character, a tab, and the
 strokes as "x,y x,y|x,y ...".
@@ -51,7 +63,13 @@ PAD = 183  # the pad is 183 x 183 pixels, coordinates 0..182
 COMMON = 3500  # the common characters at the head of the General Standard list
 # Training seeds lie below 1,000,000 + 0x10FFFF * 1000; these are far above.
 SEED_BASE = 9_000_000_000
-VARIANTS = ["plain", "swapped", "reversed", "joined", "straight"]
+VARIANTS = ["plain", "swapped", "reversed", "joined", "straight", "corners", "sparse", "cursive"]
+FORMS = ["plain", "corners", "sparse", "clean"]  # of each character of 1-4 strokes
+FORM_CHARACTERS = 40
+RULER_SNAP = math.radians(25)  # a stroke of one line this near level or plumb is ruled so
+BEND_SNAP = math.radians(12)  # the same for the lines of a stroke that bends
+LEAD_IN = 15  # px: the brush's lead-in at a stroke's start, which a ruler leaves out
+CLICK = 0.09  # of the glyph's size: a shorter stroke is a click
 SIMPLE = ("口 人 十 大 中 山 日 木 王 土 工 田 三 小 上 下 丰 久 也 儿 几 马 又 力 刀 女 子 门 "
           "心 手 水 火 月 目 石 禾 白 牛 毛 天 夫 不 了 个 七 八 九 千 万").split()
 CORNER_TURN = math.radians(50)  # a turn this sharp stops the hand in plain strokes
@@ -61,15 +79,16 @@ STRAIGHT_TOLERANCE = 0.05  # of the glyph's size: keeps real turns, drops curvat
 class Hand:
     """One sample's hand: placement, speed, pointer rate and drift habits."""
 
-    def __init__(self, strokes, rng, quick=False):
+    def __init__(self, strokes, rng, quick=False, rate=None, ruler=False):
         self.rng = rng
         size = rng.triangular(100.0, 172.0, 145.0)
         ratio = math.exp(rng.gauss(0.0, 0.07))
         self.sx = size / 1024.0 * math.sqrt(ratio)
         self.sy = size / 1024.0 / math.sqrt(ratio)
-        angle = math.radians(rng.uniform(-5.0, 5.0))
+        angle = 0.0 if ruler else math.radians(rng.uniform(-5.0, 5.0))
         self.ca, self.sa = math.cos(angle), math.sin(angle)
-        self.slant = rng.uniform(-0.04, 0.14)
+        self.slant = 0.0 if ruler else rng.uniform(-0.04, 0.14)
+        self.ruler = ruler
         xs = [x for s in strokes for x, _ in s]
         ys = [900.0 - y for s in strokes for _, y in s]
         self.mx = (min(xs) + max(xs)) / 2.0
@@ -80,7 +99,7 @@ class Hand:
         self.speed = rng.uniform(450.0, 1000.0) if quick else rng.uniform(220.0, 600.0)
         self.pause = 0.0 if quick else rng.uniform(0.02, 0.08)
         self.drift = 0.5 if quick else 1.0  # a quick line has less time to wander
-        self.interval = 1.0 / rng.uniform(60.0, 125.0)
+        self.interval = 1.0 / (rate or rng.uniform(60.0, 125.0))
         self.offset = (0.0, 0.0)
 
     def place(self, stroke):
@@ -94,6 +113,8 @@ class Hand:
             pts.append((self.ca * u - self.sa * v, self.sa * u + self.ca * v))
         mx = sum(p[0] for p in pts) / len(pts)
         my = sum(p[1] for p in pts) / len(pts)
+        if self.ruler:  # the strokes where the font puts them
+            return [(self.cx + px, self.cy + py) for px, py in pts]
         k = self.rng.uniform(0.92, 1.08)
         ox, oy = self.offset
         self.offset = (0.7 * ox + self.rng.gauss(0.0, 1.5), 0.7 * oy + self.rng.gauss(0.0, 1.5))
@@ -199,6 +220,64 @@ def simplify(path, tolerance):
     return simplify(path[: index + 1], tolerance)[:-1] + simplify(path[index:], tolerance)
 
 
+def at_corners(path, rng):
+    """The pointer reported only at the corners of a quick straight-line
+    stroke: one point each, a little jitter."""
+    ink = []
+    for x, y in path:
+        p = (min(max(int(round(x + rng.gauss(0.0, 0.45))), 0), PAD - 1),
+             min(max(int(round(y + rng.gauss(0.0, 0.45))), 0), PAD - 1))
+        if not ink or ink[-1] != p:
+            ink.append(p)
+    return ink
+
+
+def ruled(path, size):
+    """A stroke as a ruler draws it: corners only, lines near level or plumb
+    made exactly so, a very short stroke one click at its middle."""
+    length = sum(math.hypot(x1 - x0, y1 - y0) for (x0, y0), (x1, y1) in zip(path, path[1:]))
+    if length < CLICK * size:
+        x = sum(p[0] for p in path) / len(path)
+        y = sum(p[1] for p in path) / len(path)
+        return [(int(round(x)), int(round(y)))]
+    lead = math.hypot(path[1][0] - path[0][0], path[1][1] - path[0][1]) if len(path) >= 3 else 0
+    if 0 < lead < min(LEAD_IN, 0.3 * (length - lead)):
+        path = path[1:]
+    snap = math.sin(RULER_SNAP if len(path) == 2 else BEND_SNAP)
+    points = [path[0]]
+    for x, y in path[1:]:
+        px, py = points[-1]
+        angle = math.atan2(y - py, x - px)
+        if abs(math.sin(angle)) < snap:
+            y = py
+        elif abs(math.cos(angle)) < snap:
+            x = px
+        points.append((x, y))
+    ink = []
+    for x, y in points:
+        p = (min(max(int(round(x)), 0), PAD - 1), min(max(int(round(y)), 0), PAD - 1))
+        if not ink or ink[-1] != p:
+            ink.append(p)
+    return ink
+
+
+def cursive_runs(count, rng):
+    """Runs of neighbouring strokes written in one movement, as (first, last)
+    index pairs: one run of 2-4, two in characters of 6 strokes or more."""
+    runs = []
+    taken = set()
+    for _ in range(2 if count >= 6 else 1):
+        length = min(count, rng.randint(2, 4))
+        for _ in range(10):
+            first = rng.randrange(count - length + 1)
+            span = set(range(first, first + length))
+            if not span & taken:
+                runs.append((first, first + length - 1))
+                taken |= span
+                break
+    return sorted(runs)
+
+
 def sample(strokes, variant, seed):
     """One test ink: a list of strokes of integer (x, y) pad points."""
     rng = random.Random(seed)
@@ -210,9 +289,15 @@ def sample(strokes, variant, seed):
     elif variant == "reversed":
         i = rng.randrange(len(order))
         order[i] = order[i][::-1]
-    elif variant == "joined":
-        joined = rng.randrange(len(order) - 1)
-    hand = Hand(strokes, rng, quick=variant == "straight")
+    runs = []
+    if variant == "joined":
+        i = rng.randrange(len(order) - 1)
+        runs = [(i, i + 1)]
+    elif variant == "cursive" and len(order) >= 2:
+        runs = cursive_runs(len(order), rng)
+    quick = variant in ("straight", "corners", "clean")
+    hand = Hand(strokes, rng, quick=quick, rate=rng.uniform(6.0, 20.0) if variant == "sparse"
+                else None, ruler=variant == "clean")
     placed = [hand.place(s) for s in order]
     size = max(max(p[0] for s in placed for p in s) - min(p[0] for s in placed for p in s),
                max(p[1] for s in placed for p in s) - min(p[1] for s in placed for p in s))
@@ -220,17 +305,24 @@ def sample(strokes, variant, seed):
     i = 0
     while i < len(placed):
         path = placed[i]
-        if variant == "straight":
+        if quick:
             path = simplify(path, STRAIGHT_TOLERANCE * size)
-            corners = list(range(len(path)))
-        else:
-            corners = turns(path, CORNER_TURN)
-        if i == joined:
+            if variant == "corners":
+                ink.append(at_corners(path, rng))
+            elif variant == "clean":
+                ink.append(ruled(path, size))
+            else:
+                ink.append(hand.draw(path, list(range(len(path)))))
+            i += 1
+            continue
+        corners = turns(path, CORNER_TURN)
+        last = next((b for a, b in runs if a == i), i)
+        while i < last:
             # The pointer goes on to the next stroke's start without lifting.
-            nxt = placed[i + 1]
+            i += 1
+            nxt = placed[i]
             corners = corners + [len(path) + c for c in turns(nxt, CORNER_TURN)]
             path = path + nxt
-            i += 1
         ink.append(hand.draw(path, corners))
         i += 1
     return ink
@@ -241,7 +333,7 @@ def main():
     ap.add_argument("--medians", required=True)
     ap.add_argument("--count", type=int, default=500, help="characters per variant set")
     ap.add_argument("--simple-samples", type=int, default=3)
-    ap.add_argument("--variants", default=",".join(VARIANTS + ["simple"]))
+    ap.add_argument("--variants", default=",".join(VARIANTS + ["simple", "clean", "forms"]))
     ap.add_argument("--out", required=True)
     ap.add_argument("--characters-out", help="also write the General Standard list here")
     args = ap.parse_args()
@@ -257,8 +349,8 @@ def main():
     for number, variant in enumerate(VARIANTS):
         if variant not in wanted:
             continue
-        pool = common if variant in ("plain", "reversed", "straight") else [
-            c for c in common if len(medians[c]) >= 2]
+        pool = [c for c in common if len(medians[c]) >= 2] if variant in (
+            "swapped", "joined", "cursive") else common
         step = max(1, len(pool) // args.count)
         # Each set starts at another place in the stride: more characters seen.
         chosen = pool[number % step::step][: args.count]
@@ -272,6 +364,18 @@ def main():
                 for ch in simple:
                     seed = SEED_BASE + number * 100_000_000 + k * 2_000_000 + ord(ch)
                     rows.append(("simple_" + variant, ch, sample(medians[ch], variant, seed)))
+    if "clean" in wanted:
+        number = len(VARIANTS) + 2
+        for ch in [c for c in SIMPLE if c in medians and 1 <= len(medians[c]) <= 4]:
+            rows.append(("clean", ch, sample(medians[ch], "clean",
+                                             SEED_BASE + number * 100_000_000 + ord(ch))))
+    if "forms" in wanted:
+        few = [c for c in common if 1 <= len(medians[c]) <= 4]
+        step = max(1, len(few) // FORM_CHARACTERS)
+        for number, form in enumerate(FORMS, start=len(VARIANTS) + 3):
+            for ch in few[::step][:FORM_CHARACTERS]:
+                rows.append(("form_" + form, ch, sample(medians[ch], form,
+                                                        SEED_BASE + number * 100_000_000 + ord(ch))))
     with open(args.out, "w", encoding="utf-8") as out:
         for variant, ch, ink in rows:
             strokes = "|".join(" ".join(f"{x},{y}" for x, y in s) for s in ink)
