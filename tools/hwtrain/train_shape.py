@@ -34,17 +34,24 @@ def draw(task):
     if k >= 2000:  # the held-out check of bent proportions
         return "|".join(" ".join(f"{x},{y}" for x, y in s)
                         for s in inkgen.simulate(strokes, seed, warp=10.0) if s)
-    kind = k % 8
-    if kind in (2, 7):
+    kind = k % 10
+    if kind in (2, 7, 9):
         medians = variations.upright_medians(strokes, rng)
     elif kind in (5, 6):
         medians = variations.straight_medians(strokes, rng)
     else:
         medians = strokes
-    warp = rng.uniform(4.0, 12.0) if kind in (1, 3, 4, 6) else 0.0
-    sample = inkgen.simulate(medians, seed, warp=warp)
+    warp = rng.uniform(4.0, 12.0) if kind in (1, 3, 4, 6, 8) else 0.0
+    # Ruled lines: no wobble between corners, no jitter, as a quick mouse draws.
+    jitter = 0.0 if kind == 9 else 1.0
+    sample = inkgen.simulate(medians, seed, warp=warp, jitter=jitter)
     if kind in (3, 4, 7):
         sample = variations.join_neighbours(sample, rng, joins=1 + (kind == 4))
+    elif kind == 8:  # cursive: a run of strokes in one movement, hooks, sparse points
+        sample = variations.sparse(variations.hook_ends(variations.join_run(sample, rng), rng),
+                                   rng)
+    elif kind == 9:
+        sample = variations.sparse(sample, rng)
     return "|".join(" ".join(f"{x},{y}" for x, y in s) for s in sample if s)
 
 

@@ -1,6 +1,7 @@
 """What users do to a character beyond the font's shape, for training only:
-quick straight-line strokes and two strokes written in one movement. (Order
-and direction need no samples: the shape features ignore both.)"""
+quick straight-line strokes, strokes written in one movement, hooks where a
+pen leaves the paper and pointer samples far apart. (Order and direction need
+no samples: the shape features ignore both.)"""
 import math
 
 
@@ -61,6 +62,59 @@ def join_neighbours(sample, rng, joins=1):
                   for k in range(1, steps)]
         strokes[i : i + 2] = [strokes[i] + bridge + strokes[i + 1]]
     return strokes
+
+
+def join_run(sample, rng):
+    """Cursive: a run of 2-4 neighbouring strokes in one movement."""
+    strokes = [list(s) for s in sample]
+    if len(strokes) < 2:
+        return strokes
+    length = min(len(strokes), rng.randint(2, 4))
+    first = rng.randrange(len(strokes) - length + 1)
+    for _ in range(length - 1):
+        strokes = strokes[:first] + join_neighbours(strokes[first : first + 2], rng) + \
+            strokes[first + 2 :]
+    return strokes
+
+
+def hook_ends(sample, rng, share=0.4):
+    """A pen leaving the paper flicks a short hook, 3-9 px, towards where the
+    next stroke begins."""
+    strokes = [list(s) for s in sample]
+    for i, stroke in enumerate(strokes):
+        if len(stroke) < 2 or rng.random() >= share:
+            continue
+        (ex, ey) = stroke[-1]
+        if i + 1 < len(strokes):
+            tx, ty = strokes[i + 1][0]
+        else:
+            tx, ty = ex - 10, ey + 10
+        d = math.hypot(tx - ex, ty - ey) or 1.0
+        k = rng.uniform(3.0, 9.0) / d
+        hook = (min(max(round(ex + (tx - ex) * k), 0), 182),
+                min(max(round(ey + (ty - ey) * k), 0), 182))
+        if hook != (ex, ey):
+            stroke.append(hook)
+    return strokes
+
+
+def sparse(sample, rng):
+    """The pointer read far apart (a quick hand at 60 Hz, a loaded machine):
+    every stroke keeps its ends and a point every 10-60 px of its path."""
+    step = rng.uniform(10.0, 60.0)
+    out = []
+    for stroke in sample:
+        kept = [stroke[0]]
+        travelled = 0.0
+        for (x0, y0), (x1, y1) in zip(stroke, stroke[1:]):
+            travelled += math.hypot(x1 - x0, y1 - y0)
+            if travelled >= step:
+                kept.append((x1, y1))
+                travelled = 0.0
+        if len(stroke) > 1 and kept[-1] != stroke[-1]:
+            kept.append(stroke[-1])
+        out.append(kept)
+    return out
 
 
 def swap_neighbours(sample, rng):
