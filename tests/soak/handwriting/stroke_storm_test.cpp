@@ -23,7 +23,9 @@ namespace {
 // reply tells which ink it answers.
 std::string SlowCountingReply(const std::string& request) {
     std::this_thread::sleep_for(40ms);
-    const auto body = request.substr(request.find("\r\n\r\n") + 4);
+    // The ink alone: the stroke ends after it are separated by 'a' too.
+    auto body = request.substr(request.find("\r\n\r\n") + 4);
+    body = body.substr(0, body.find("&ends="));
     const auto points = (std::count(body.begin(), body.end(), 'a') + 1) / 2;
     return HttpReply("200 OK", "{\"s\":\"" + std::to_string(points) + "\"}");
 }
