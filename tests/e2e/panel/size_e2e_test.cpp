@@ -11,10 +11,10 @@
 #include "panel_session.h"
 #include "targets.h"
 #include "x_session.h"
+#include "xterm_panel_test.h"
 
 #include <X11/Xlib.h>
 
-#include <memory>
 #include <string>
 
 namespace lanmo::e2e {
@@ -23,22 +23,8 @@ namespace {
 constexpr Spot kPad{3, kInputRowTop};
 constexpr Spot kFirstHandwritten{203, 95};
 
-class PanelSize : public ::testing::TestWithParam<int> {
+class PanelSize : public XtermPanelTest, public ::testing::WithParamInterface<int> {
 public:
-    void SetUp() override {
-        p_.SetPanelSize(GetParam());
-        target_ = std::make_unique<XtermTarget>(p_.session, true);
-        ASSERT_NE(p_.Start(), 0u) << "no panel of " << GetParam() << " %";
-        p_.session.Activate(target_->Client());
-        ASSERT_TRUE(WaitFor([&] { return p_.session.FocusClient() == target_->Client(); }));
-    }
-
-    void ExpectTyped(const std::string& expected) {
-        EXPECT_TRUE(WaitFor([&] { return target_->Received() == expected; }, 30s))
-            << "typed \"" << target_->Received() << "\", expected \"" << expected << "\"";
-        EXPECT_EQ(p_.session.FocusClient(), target_->Client()) << "the target lost the focus";
-    }
-
     // 十 drawn with the mouse, at 100 % in the pad's own points.
     void DrawTen() {
         const Spot strokes[][2] = {{{30, 95}, {160, 95}}, {{95, 25}, {95, 170}}};
@@ -55,8 +41,7 @@ public:
     }
 
 protected:
-    PanelSession p_;
-    std::unique_ptr<XtermTarget> target_;
+    void BeforeStart() override { p_.SetPanelSize(GetParam()); }
 };
 
 TEST_P(PanelSize, CandidateSymbolAndPadTypeAsAt100) {

@@ -17,6 +17,7 @@ namespace lanmo::e2e {
 class XtermPanelTest : public ::testing::Test {
 public:
     void SetUp() override {
+        BeforeStart();
         target_ = std::make_unique<XtermTarget>(p_.session, true);
         ASSERT_NE(p_.Start(), 0u) << "the panel did not appear";
         p_.session.Activate(target_->Client());
@@ -31,6 +32,9 @@ public:
     }
 
 protected:
+    // What the user had set before starting the panel.
+    virtual void BeforeStart() {}
+
     PanelSession p_;
     std::unique_ptr<XtermTarget> target_;
 };

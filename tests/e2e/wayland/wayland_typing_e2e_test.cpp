@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -135,17 +136,30 @@ INSTANTIATE_TEST_SUITE_P(Targets, WaylandPanel, kTargets, TargetName);
 // programs, so XWayland's get nothing this way.)
 class KWinPanel : public ::testing::TestWithParam<const char*> {};
 
+// KWin run with the panel as its input method, the panel's window loaded.
+struct KWinWithPanel {
+    PrivateHome home{"lanmo-kwin"};
+    KWinServer kwin{{LANMO_EXECUTABLE}, home.Env({{"LC_ALL", "C.UTF-8"}})};
+    std::unique_ptr<PanelSession> panel;
+
+    ::testing::AssertionResult Start() {
+        if (!WaitFor([&] { return !kwin.DisplayName().empty(); }, 60s))
+            return ::testing::AssertionFailure() << "KWin did not start the input method";
+        panel = std::make_unique<PanelSession>(ExistingServer{kwin.DisplayName()});
+        Display* x = panel->session.X();
+        if (!WaitFor([&] { return (panel->window_ = FindPanel(x, DefaultRootWindow(x))) != 0; },
+                     60s))
+            return ::testing::AssertionFailure() << "the panel did not appear";
+        WaitUntilLoaded(x, panel->window_, 60s);
+        return ::testing::AssertionSuccess();
+    }
+};
+
 TEST_P(KWinPanel, StartedAsTheInputMethodItCommitsIntoTheActiveField) {
-    PrivateHome home("lanmo-kwin");
-    KWinServer kwin({LANMO_EXECUTABLE}, home.Env({{"LC_ALL", "C.UTF-8"}}));
-    ASSERT_TRUE(WaitFor([&] { return !kwin.DisplayName().empty(); }, 60s))
-        << "KWin did not start the input method";
-    PanelSession panel(ExistingServer{kwin.DisplayName()});
-    Display* x = panel.session.X();
-    ASSERT_TRUE(
-        WaitFor([&] { return (panel.window_ = FindPanel(x, DefaultRootWindow(x))) != 0; }, 60s))
-        << "the panel did not appear";
-    WaitUntilLoaded(x, panel.window_, 60s);
+    KWinWithPanel started;
+    ASSERT_TRUE(started.Start());
+    KWinServer& kwin = started.kwin;
+    PanelSession& panel = *started.panel;
     auto target = StartWaylandTarget(GetParam(), kwin.WaylandSocket());
     ASSERT_TRUE(target->WaitUntilActive()) << GetParam() << " did not become active";
     ClickTheMixedSequence(panel, *target, [&](int px, int py) {
@@ -161,16 +175,10 @@ INSTANTIATE_TEST_SUITE_P(Targets, KWinPanel, ::testing::Values("gtk4", "qt6"), T
 // activation and the field's state each time: many moves between two
 // clicks must not cost the panel its connection.
 TEST(KWinPanelConnection, ManyFocusMovesBetweenClicksCostNoClick) {
-    PrivateHome home("lanmo-kwin");
-    KWinServer kwin({LANMO_EXECUTABLE}, home.Env({{"LC_ALL", "C.UTF-8"}}));
-    ASSERT_TRUE(WaitFor([&] { return !kwin.DisplayName().empty(); }, 60s))
-        << "KWin did not start the input method";
-    PanelSession panel(ExistingServer{kwin.DisplayName()});
-    Display* x = panel.session.X();
-    ASSERT_TRUE(
-        WaitFor([&] { return (panel.window_ = FindPanel(x, DefaultRootWindow(x))) != 0; }, 60s))
-        << "the panel did not appear";
-    WaitUntilLoaded(x, panel.window_, 60s);
+    KWinWithPanel started;
+    ASSERT_TRUE(started.Start());
+    KWinServer& kwin = started.kwin;
+    PanelSession& panel = *started.panel;
     auto target = StartFocusSwitchingGtk4(kwin.WaylandSocket(), 1000);
     ASSERT_TRUE(target->WaitUntilActive()) << "GTK 4 did not become active";
     ASSERT_TRUE(target->WaitUntilSaid("switched", 180s)) << "the focus did not move 1,000 times";

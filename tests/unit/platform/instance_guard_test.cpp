@@ -1,4 +1,5 @@
 #include "platform/instance_guard.h"
+#include "platform/simulated/manual_descriptor_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -126,26 +127,7 @@ TEST(InstanceGuard, TransportOfTheMessageLoopIsDispatchedWithoutAWatch) {
     EXPECT_TRUE(transport->incoming.empty());
 }
 
-// The event loop's watch, fired by the test.
-struct FakeWatch : DescriptorWatch {
-    struct Entry {
-        int fd;
-        std::function<void()> readable;
-        bool ended = false;
-    };
-    std::vector<std::shared_ptr<Entry>> entries;
-
-    struct Handle : Watching {
-        std::shared_ptr<Entry> entry;
-        ~Handle() override { entry->ended = true; }
-    };
-    std::unique_ptr<Watching> Watch(int fd, std::function<void()> readable) override {
-        entries.push_back(std::make_shared<Entry>(Entry{fd, std::move(readable)}));
-        auto handle = std::make_unique<Handle>();
-        handle->entry = entries.back();
-        return handle;
-    }
-};
+using FakeWatch = lanmo::platform::simulated::ManualDescriptorWatch;
 
 TEST(InstanceGuard, WatchedDescriptorIsReadAsMessagesArriveUntilTheGuardEnds) {
     FakeWatch watch;

@@ -1,6 +1,7 @@
 // A connection read when the event loop says it is readable, and a closed
 // one told once and watched no more.
 
+#include "platform/simulated/manual_descriptor_watch.h"
 #include "platform/wayland/connection_reader.h"
 
 #include <gtest/gtest.h>
@@ -50,26 +51,7 @@ struct FakeCompositor {
     }
 };
 
-// The event loop's watch, fired by the test.
-struct FakeWatch : DescriptorWatch {
-    struct Entry {
-        int fd;
-        std::function<void()> readable;
-        bool ended = false;
-    };
-    std::vector<std::shared_ptr<Entry>> entries;
-
-    struct Handle : Watching {
-        std::shared_ptr<Entry> entry;
-        ~Handle() override { entry->ended = true; }
-    };
-    std::unique_ptr<Watching> Watch(int fd, std::function<void()> readable) override {
-        entries.push_back(std::make_shared<Entry>(Entry{fd, std::move(readable)}));
-        auto handle = std::make_unique<Handle>();
-        handle->entry = entries.back();
-        return handle;
-    }
-};
+using FakeWatch = lanmo::platform::simulated::ManualDescriptorWatch;
 
 TEST(ConnectionReader, EventsAreTakenWhenTheLoopFindsThemWaiting) {
     FakeCompositor compositor;
