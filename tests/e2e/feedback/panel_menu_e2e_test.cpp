@@ -221,8 +221,8 @@ TEST(PanelMenu, TheReportDialogOpensBesideThePanelAndAboveIt) {
             p = RootRect(s.session.X(), s.panel);
         }
         ASSERT_TRUE(s.RightClickHead(kHeadX, kHeadY).has_value());
-        // 显示主窗口, 关于…, 问题建议.
-        s.Xdotool({"key", "Down", "Down", "Down", "Return"});
+        // 显示主窗口, 关于…, 大小, 问题建议.
+        s.Xdotool({"key", "Down", "Down", "Down", "Down", "Return"});
         Window dialog = 0;
         ASSERT_TRUE(WaitFor(
             [&] { return (dialog = FindTitled(s.session.X(), s.Root(), "问题或建议")) != 0; }));
