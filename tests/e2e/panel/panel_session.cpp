@@ -115,13 +115,14 @@ Window ShownToolTip(Display* x) {
         unsigned char* data = nullptr;
         if (XGetWindowProperty(x, children[i], type, 0, 8, False, XA_ATOM, &actual, &format, &items,
                                &after, &data) == Success &&
-            data) {
+            data && format == 32) {
             const auto* atoms = reinterpret_cast<const Atom*>(data);
             for (unsigned long k = 0; k < items; ++k)
                 if (atoms[k] == tooltip)
                     found = children[i];
-            XFree(data);
         }
+        if (data)
+            XFree(data);
     }
     if (children)
         XFree(children);

@@ -24,44 +24,6 @@ std::string WindowId(Window window) {
     return std::to_string(window);
 }
 
-// A viewable tooltip window under the root (Qt's are override-redirect, so
-// no manager frames them): its place, or an empty rectangle if none shows.
-struct Place {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-Place ShownTooltip(Display* x) {
-    const Atom typeAtom = XInternAtom(x, "_NET_WM_WINDOW_TYPE", False);
-    const Atom tooltip = XInternAtom(x, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    Place found;
-    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count))
-        return found;
-    for (unsigned int i = 0; i < count && found.width == 0; ++i) {
-        XWindowAttributes a{};
-        if (!XGetWindowAttributes(x, children[i], &a) || a.map_state != IsViewable)
-            continue;
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(x, children[i], typeAtom, 0, 8, False, XA_ATOM, &type, &format,
-                               &items, &after, &data) == Success &&
-            data && format == 32) {
-            const auto* types = reinterpret_cast<const Atom*>(data);
-            for (unsigned long k = 0; k < items; ++k) {
-                if (types[k] == tooltip)
-                    found = {a.x, a.y, a.width, a.height};
-            }
-        }
-        if (data)
-            XFree(data);
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
 // What a taskbar's "show desktop" button asks the window manager.
 void ShowDesktop(Display* x) {
     XEvent e{};
@@ -139,8 +101,16 @@ TEST(PanelWindowManager, HeadButtonsShowTooltipsWhileAnotherProgramHasTheFocus) 
     // Arrives over the button as a hand does, then rests.
     p.Xdotool({"mousemove", std::to_string(px - 30), std::to_string(py + 40)});
     p.Xdotool({"mousemove", std::to_string(px), std::to_string(py)});
-    Place tip;
-    EXPECT_TRUE(WaitFor([&] { return (tip = ShownTooltip(p.session.X())).width > 0; }, 10s))
+    // Qt's tips are override-redirect: no manager frames them, so their
+    // place is their own.
+    Window shown = 0;
+    XWindowAttributes tip{};
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return (shown = ShownToolTip(p.session.X())) != 0 &&
+                   XGetWindowAttributes(p.session.X(), shown, &tip);
+        },
+        10s))
         << "no tooltip";
     const std::string shot = p.session.Screenshot("panel-head-tooltip");
     EXPECT_LT(std::abs(tip.x - px), 200) << "the tooltip is near the pointer";
