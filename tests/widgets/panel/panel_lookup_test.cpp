@@ -135,7 +135,9 @@ TEST_F(PanelLookup, RestingPointerShowsTheReadings) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const auto tipAt = [](GridView* view, int row, int column) {
         QToolTip::hideText();
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        // A tip still shown from the last cell would be read as this one's.
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+            return QString("(the last tip did not hide)");
         const QPoint at = view->visualRect(view->model()->index(row, column)).center();
         QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
         QApplication::sendEvent(view->viewport(), &event);
