@@ -260,7 +260,7 @@ TEST(DataModuleIME, LinksOpenThroughTheDesktop) {
     platform::simulated::SimulatedWindowSystem windows(1);
     shell::TDataModuleIME module(http, system, windows);
     int shown = 0;
-    module.setPanelCommands({[&] { ++shown; }, {}});
+    module.setPanelCommands({[&] { ++shown; }, {}, {}});
 
     module.Tray()->item("mShowHomePage")->trigger();
     module.Tray()->item("N4")->trigger();
