@@ -25,15 +25,18 @@ namespace {
 
 using platform::x11::QtFocusWatch;
 
-// Counts the root property notices Qt has handed on: once the notice of a
-// change made after another has passed, so has the other's.
+// Counts the notices of one root property Qt has handed on: once the notice
+// of a change made after another has passed, so has the other's. Only the
+// marker's count: a case's own change would otherwise pass for the marker.
 class RootNotices : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override {
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        seen += (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+        if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY)
+            seen += reinterpret_cast<const xcb_property_notify_event_t*>(e)->atom == marker;
         return false;
     }
+    unsigned long marker = 0;
     int seen = 0;
 };
 
@@ -53,7 +56,10 @@ public: // the cases below change the session through it
         delete session_;
     }
 
-    FocusWatchTest() : x_(session_->X()) { qGuiApp->installNativeEventFilter(&notices_); }
+    FocusWatchTest() : x_(session_->X()) {
+        notices_.marker = XInternAtom(x_, kMarker, False);
+        qGuiApp->installNativeEventFilter(&notices_);
+    }
     ~FocusWatchTest() override { qGuiApp->removeNativeEventFilter(&notices_); }
 
     Window MappedWindow() {
@@ -76,13 +82,14 @@ public: // the cases below change the session through it
     // a root property no watch cares about.
     void HandleEventsSoFar() {
         const int before = notices_.seen;
-        SetRootWindowProperty("LANMO_TEST_MARKER", 0);
+        SetRootWindowProperty(kMarker, 0);
         ASSERT_TRUE(WaitFor([&] {
             QCoreApplication::processEvents();
             return notices_.seen > before;
         }));
     }
 
+    static constexpr const char* kMarker = "LANMO_TEST_MARKER";
     static XSession* session_;
     static QGuiApplication* app_;
     Display* x_;
