@@ -7,7 +7,7 @@
 // xdotool right in every trial, the largest one tried is timed.
 
 #include "platform/text_output.h"
-#include "platform/x11/x11_window_system.h"
+#include "platform/x11/x11_text_route.h"
 #include "targets.h"
 #include "x_session.h"
 
@@ -240,12 +240,12 @@ int main() {
     e2e::XSession session;
     platform::x11::X11Options options;
     options.displayName = session.DisplayName();
-    auto windows = platform::x11::X11WindowSystem::Open(options);
+    auto windows = platform::x11::X11TextRoute::Open(options);
     if (!windows) {
         std::fprintf(stderr, "cannot open the X11 backend\n");
         return 1;
     }
-    platform::TextOutput output(*windows, windows->GetCurrentThreadId());
+    platform::TextOutput output(*windows);
     Texts texts;
     double worstRatio = 0;
     int ourErrors = 0;

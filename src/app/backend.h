@@ -10,7 +10,8 @@
 #include "platform/descriptor_watch.h"
 #include "platform/instance_guard.h"
 #include "platform/system_services.h"
-#include "platform/window_system.h"
+#include "platform/text_route.h"
+#include "platform/window_handle.h"
 #include "shell/error_box.h"
 
 #include <QString>
@@ -23,7 +24,8 @@
 namespace lanmo::app {
 
 struct Backend {
-    std::unique_ptr<platform::WindowSystem> windows;
+    // The tracker and the typist text goes through.
+    std::unique_ptr<platform::TextRoute> textRoute;
     std::unique_ptr<platform::SystemServices> system;
     std::shared_ptr<panel::PanelWindowPolicy> windowPolicy;
     // Null when no desktop can be reached for the guard.

@@ -8,7 +8,7 @@
 #include "platform/x11/qt_focus_watch.h"
 #include "platform/x11/x11_instance_transport.h"
 #include "platform/x11/x11_panel_window_policy.h"
-#include "platform/x11/x11_window_system.h"
+#include "platform/x11/x11_text_route.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,7 +69,7 @@ std::optional<Backend> OpenBackend(platform::DescriptorWatch& watch) {
     platform::x11::EndProcessWhenServerIsLost();
 
     Backend backend;
-    platform::x11::X11WindowSystem* const x11 = route->x11;
+    platform::x11::X11TextRoute* const x11 = route->x11;
     // What could not be typed is left out, never typed wrong; the user hears
     // of each reason once.
     if (x11) {
@@ -95,7 +95,7 @@ std::optional<Backend> OpenBackend(platform::DescriptorWatch& watch) {
                                                "其他程序输入文字。请重新启动岚墨输入法。"),
                                 feedback::AlertKind::Warning, QString(), QString());
         });
-    backend.windows = std::move(route->windows);
+    backend.textRoute = std::move(route->text);
     backend.system = std::make_unique<platform::LinuxSystemServices>();
     // The panel's window keeps away from the keyboard focus under the
     // running window manager.

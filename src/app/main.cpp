@@ -47,7 +47,7 @@ int RunPanel(int& argc, char** argv, bool& startAgain) {
     std::fprintf(stderr, "%s\n", backend->logLine.c_str());
 
     shell::ApplicationParts parts;
-    parts.windowSystem = std::move(backend->windows);
+    parts.textRoute = std::move(backend->textRoute);
     parts.system = std::move(backend->system);
     parts.package.password = QString::fromUtf8(config::kPackagePassword);
     parts.reportError = shell::ShowErrorBox;

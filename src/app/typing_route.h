@@ -7,9 +7,9 @@
 // Wayland programs and XWayland's alike. Anything else types through XTEST
 // on the X server, which on a Wayland session reaches the X11 programs only.
 
-#include "platform/wayland/wayland_window_system.h"
-#include "platform/window_system.h"
-#include "platform/x11/x11_window_system.h"
+#include "platform/text_route.h"
+#include "platform/wayland/wayland_text_route.h"
+#include "platform/x11/x11_text_route.h"
 
 #include <memory>
 #include <optional>
@@ -18,10 +18,10 @@
 namespace lanmo::app {
 
 struct TypingRoute {
-    std::unique_ptr<platform::WindowSystem> windows;
-    platform::x11::X11WindowSystem* x11 = nullptr; // set when typing through XTEST
+    std::unique_ptr<platform::TextRoute> text;
+    platform::x11::X11TextRoute* x11 = nullptr; // set when typing through XTEST
     // Set when typing through the compositor, whose connection must be watched.
-    platform::wayland::WaylandWindowSystem* wayland = nullptr;
+    platform::wayland::WaylandTextRoute* wayland = nullptr;
     // A Wayland session with no virtual keyboard: native programs get nothing.
     bool onlyX11Programs = false;
     std::string logLine; // says which route, for the log

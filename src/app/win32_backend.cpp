@@ -5,7 +5,7 @@
 #include "platform/win32/win32_instance_transport.h"
 #include "platform/win32/win32_panel_window_policy.h"
 #include "platform/win32/win32_system_services.h"
-#include "platform/win32/win32_window_system.h"
+#include "platform/win32/win32_text_route.h"
 
 namespace lanmo::app {
 
@@ -20,7 +20,9 @@ std::unique_ptr<shell::LanmoApplication> MakeApplication(int& argc, char** argv)
 // Win32 keeps no connection of its own: its messages come with the loop's.
 std::optional<Backend> OpenBackend(platform::DescriptorWatch&) {
     Backend backend;
-    backend.windows = std::make_unique<platform::win32::Win32WindowSystem>();
+    // Made here, on the user-interface thread: the panel's windows are that
+    // thread's.
+    backend.textRoute = std::make_unique<platform::win32::Win32TextRoute>();
     backend.system = std::make_unique<platform::win32::Win32SystemServices>();
     backend.windowPolicy = std::make_shared<platform::win32::Win32PanelWindowPolicy>();
     backend.makeInstanceTransport = [] { return platform::win32::MakeWin32InstanceTransport(); };

@@ -20,7 +20,6 @@
 #include "panel/pointed_candidate.h"
 #include "panel/wheel_blocker.h"
 #include "platform/text_output.h"
-#include "platform/window_system.h"
 #include "recognizer/recognition_service.h"
 
 #include <QApplication>
@@ -76,7 +75,7 @@ TIMEForm::TIMEForm(dictionary::Tables& tables, dictionary::LoadState& loadState,
             &TIMEForm::QueueBindAhead);
     pointed_ = new PointedCandidate(
         *lookupArea_->candidateGridView(), lookup_->candidateGrid(), [this](QStringView cell) {
-            output_.PrepareText(Utf16(cell), platform::WindowSystem::Foreseen::PointedAt);
+            output_.PrepareText(Utf16(cell), platform::Foreseen::PointedAt);
         });
 
     qApp->installEventFilter(new WheelBlocker(this));

@@ -16,7 +16,7 @@
 // guard dispatches by itself while the loop runs.
 
 #include "platform/descriptor_watch.h"
-#include "platform/window_system.h"
+#include "platform/window_handle.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,5 @@
 #include "platform/key_symbols.h"
 
-#include "platform/window_system.h"
-
 namespace lanmo::platform {
 
 Keysym KeysymForCodePoint(char32_t codePoint) {
@@ -29,31 +27,16 @@ Keysym KeysymForCodePoint(char32_t codePoint) {
     return 0x01000000 | codePoint;
 }
 
-Keysym KeysymForVirtualKey(std::uint32_t virtualKey) {
-    switch (virtualKey) {
-    case kVkBack:
+Keysym KeysymFor(NamedKey key) {
+    switch (key) {
+    case NamedKey::Backspace:
         return 0xFF08; // BackSpace
-    case kVkTab:
-        return 0xFF09; // Tab
-    case kVkReturn:
-        return 0xFF0D; // Return
-    case kVkEscape:
-        return 0xFF1B; // Escape
-    case kVkSpace:
+    case NamedKey::Space:
         return 0x0020; // space
-    case kVkLeft:
-        return 0xFF51;
-    case kVkUp:
-        return 0xFF52;
-    case kVkRight:
-        return 0xFF53;
-    case kVkDown:
-        return 0xFF54;
-    case kVkDelete:
-        return 0xFFFF;
-    default:
-        return kNoKeysym;
+    case NamedKey::Return:
+        break;
     }
+    return 0xFF0D; // Return
 }
 
 std::u32string JoinSurrogates(std::u16string_view units) {
@@ -69,6 +52,19 @@ std::u32string JoinSurrogates(std::u16string_view units) {
         } // a lone surrogate is no character
     }
     return text;
+}
+
+std::u16string Utf16Units(std::u32string_view text) {
+    std::u16string units;
+    for (const char32_t c : text) {
+        if (c < 0x10000) {
+            units += static_cast<char16_t>(c);
+        } else {
+            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return units;
 }
 
 std::string Utf8(std::u32string_view text) {

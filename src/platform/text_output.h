@@ -1,37 +1,39 @@
 #pragma once
 
-// Which window receives the panel's output, and how text and keys reach it.
-// Written once against WindowSystem; the panel owns one TextOutput.
+// Which window receives the panel's output, decided once here for every
+// desktop: the tracker answers, TextOutput decides, the typist delivers.
+// The panel owns one TextOutput.
 
-#include "platform/window_system.h"
+#include "platform/focus_tracker.h"
+#include "platform/text_route.h"
+#include "platform/typist.h"
+#include "platform/virtual_keys.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace lanmo::platform {
 
 class TextOutput {
 public:
-    // uiThreadId: the user-interface thread, whose windows are the panel's own
-    // and never become the target.
-    TextOutput(WindowSystem& windowSystem, ThreadId uiThreadId);
+    TextOutput(FocusTracker& tracker, Typist& typist);
+    explicit TextOutput(TextRoute& route) : TextOutput(route.Tracker(), route.Typing()) {}
 
     // The focused control of the target window, else the target window, else
     // 0. Remembers the foreground window as the target unless it is one of
     // ours; a foreground of none clears the target.
     WindowHandle FindTargetFocus();
 
-    // One character message per UTF-16 code unit, in order (a character
-    // outside the BMP goes out as its two surrogates, high first). False when
-    // there was no destination or the window system knows that not all of
-    // the text went out.
+    // The text to the window FindTargetFocus finds, as whole characters (a
+    // lone surrogate is none and is left out). False when there was no
+    // destination or the typist knows that not all of the text went out.
     bool SendTextToTarget(std::u16string_view text);
 
     // Characters that may be sent soon; nothing is sent.
-    void PrepareText(std::u16string_view likely,
-                     WindowSystem::Foreseen foreseen = WindowSystem::Foreseen::Shown) {
-        windows_.PrepareText(likely, foreseen);
-    }
+    void PrepareText(std::u16string_view likely, Foreseen foreseen = Foreseen::Shown);
 
+    // One event of a virtual key the panel presses (kVkBack, kVkSpace,
+    // kVkReturn; any other is ignored); flags 0 or kKeyEventKeyUp.
     void SendKeyEvent(std::uint8_t virtualKey, std::uint32_t flags);
     // Key down then key up; the key goes to whatever holds the focus and the
     // remembered target is left alone.
@@ -39,11 +41,10 @@ public:
 
     WindowHandle TargetWindow() const { return targetWindow_; }
     ThreadId TargetThreadId() const { return targetThreadId_; }
-    ThreadId UIThreadId() const { return uiThreadId_; }
 
 private:
-    WindowSystem& windows_;
-    ThreadId uiThreadId_;
+    FocusTracker& tracker_;
+    Typist& typist_;
     WindowHandle targetWindow_ = 0;
     ThreadId targetThreadId_ = 0;
 };

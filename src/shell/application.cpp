@@ -6,7 +6,7 @@
 #include "panel/ime_form.h"
 #include "platform/system_services.h"
 #include "platform/text_output.h"
-#include "platform/window_system.h"
+#include "platform/text_route.h"
 
 #include <QCoreApplication>
 
@@ -35,15 +35,14 @@ void Application::Build() {
     if (parts_.trace)
         parts_.trace("DataModuleHTTPServer created");
 
-    module_ = std::make_unique<TDataModuleIME>(*httpServer_, *parts_.system, *parts_.windowSystem,
-                                               parts_.trace);
+    module_ = std::make_unique<TDataModuleIME>(*httpServer_, *parts_.system, parts_.trace);
     try {
         module_->DataModuleCreate();
     } catch (const std::exception& e) {
         report(e);
     }
 
-    output_ = std::make_unique<platform::TextOutput>(*parts_.windowSystem, module_->UIThreadId());
+    output_ = std::make_unique<platform::TextOutput>(*parts_.textRoute);
     form_ = std::make_unique<panel::TIMEForm>(module_->tables(), module_->loadState(),
                                               parts_.package, *output_);
     panel::TIMEForm* form = form_.get();

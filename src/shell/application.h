@@ -17,7 +17,7 @@ class TIMEForm;
 namespace lanmo::platform {
 class SystemServices;
 class TextOutput;
-class WindowSystem;
+class TextRoute;
 } // namespace lanmo::platform
 
 namespace lanmo::shell {
@@ -25,7 +25,8 @@ namespace lanmo::shell {
 // What the desktop and the build supply to the application.
 struct ApplicationParts {
     std::unique_ptr<platform::SystemServices> system;
-    std::unique_ptr<platform::WindowSystem> windowSystem;
+    // How text reaches other programs.
+    std::unique_ptr<platform::TextRoute> textRoute;
     dictionary::PackageSource package;
     // The standard error box: an error that escapes a creation handler is
     // shown here and the program goes on.

@@ -5,6 +5,7 @@
 #include "feedback/form_bugreport.h"
 #include "feedback/show_alert.h"
 #include "feedback/window_placement.h"
+#include "platform/current_thread.h"
 #include "platform/system_services.h"
 #include "shell/help_page.h"
 #include "shell/image_list.h"
@@ -21,11 +22,10 @@
 namespace lanmo::shell {
 
 TDataModuleIME::TDataModuleIME(endpoint::TDataModuleHTTPServer& httpServer,
-                               platform::SystemServices& system,
-                               platform::WindowSystem& windowSystem, Trace trace,
+                               platform::SystemServices& system, Trace trace,
                                const QString& updateInfoUrl)
-    : httpServer_(httpServer), system_(system), windowSystem_(windowSystem),
-      trace_(std::move(trace)), images_(std::make_unique<ImageList16>()) {
+    : httpServer_(httpServer), system_(system), trace_(std::move(trace)),
+      images_(std::make_unique<ImageList16>()) {
     tray_ = std::make_unique<TrayMenu>(*images_,
                                        TrayMenu::Commands{
                                            [this] { TrayIconIMEClick(); },
@@ -82,7 +82,7 @@ TDataModuleIME::~TDataModuleIME() {
 
 void TDataModuleIME::DataModuleCreate() {
     system_.RaiseProcessPriority();
-    uiThreadId_ = windowSystem_.GetCurrentThreadId();
+    uiThreadId_ = platform::CurrentThreadId();
 
     // The steps after a failed one still run: the panel needs the tables.
     std::exception_ptr failure;

@@ -2,7 +2,7 @@
 
 #include "dictionary/load_state.h"
 #include "dictionary/tables.h"
-#include "platform/window_system.h"
+#include "platform/window_handle.h"
 
 #include <QPoint>
 #include <QString>
@@ -43,8 +43,7 @@ class TDataModuleIME {
 public:
     // An empty updateInfoUrl checks the build's update server.
     TDataModuleIME(endpoint::TDataModuleHTTPServer& httpServer, platform::SystemServices& system,
-                   platform::WindowSystem& windowSystem, Trace trace = {},
-                   const QString& updateInfoUrl = {});
+                   Trace trace = {}, const QString& updateInfoUrl = {});
     ~TDataModuleIME();
     TDataModuleIME(const TDataModuleIME&) = delete;
     TDataModuleIME& operator=(const TDataModuleIME&) = delete;
@@ -81,6 +80,8 @@ public:
 
     dictionary::Tables& tables() { return tables_; }
     dictionary::LoadState& loadState() { return loadState_; }
+    // The user-interface thread, recorded at creation (on Windows the id by
+    // which the route's tracker, made on the same thread, tells our windows).
     platform::ThreadId UIThreadId() const { return uiThreadId_; }
 
     static constexpr std::uint16_t kEndpointPort = 6226;
@@ -88,7 +89,6 @@ public:
 private:
     endpoint::TDataModuleHTTPServer& httpServer_;
     platform::SystemServices& system_;
-    platform::WindowSystem& windowSystem_;
     Trace trace_;
     PanelCommands panel_;
     std::unique_ptr<ImageList16> images_;

@@ -1,5 +1,8 @@
 #include "platform/simulated/simulated_window_system.h"
 
+#include "platform/key_symbols.h"
+#include "platform/virtual_keys.h"
+
 namespace lanmo::platform::simulated {
 
 WindowHandle SimulatedWindowSystem::AddWindow(ThreadId owner) {
@@ -67,7 +70,7 @@ bool SimulatedWindowSystem::PostMessageW(WindowHandle window, std::uint32_t mess
 }
 
 std::uint32_t SimulatedWindowSystem::MapVirtualKeyW(std::uint32_t code, std::uint32_t mapType) {
-    if (mapType != kMapVkToVsc)
+    if (mapType != user32::kMapVkToVsc)
         return 0;
     switch (code) { // set 1 scan codes of a PC keyboard
     case kVkBack:
@@ -84,6 +87,18 @@ std::uint32_t SimulatedWindowSystem::MapVirtualKeyW(std::uint32_t code, std::uin
 void SimulatedWindowSystem::keybd_event(std::uint8_t virtualKey, std::uint8_t scanCode,
                                         std::uint32_t flags, std::uintptr_t extraInfo) {
     keyLog_.push_back({virtualKey, scanCode, flags, extraInfo});
+}
+
+bool SimulatedWindowSystem::RecordingTypist::TypeText(WindowHandle destination,
+                                                      std::u32string_view text) {
+    ++windows_.deliveries_;
+    return typist_.TypeText(destination, text);
+}
+
+void SimulatedWindowSystem::RecordingTypist::PrepareText(std::u32string_view likely,
+                                                         Foreseen foreseen) {
+    windows_.prepared_.push_back(Utf16Units(likely));
+    windows_.foreseen_.push_back(foreseen);
 }
 
 } // namespace lanmo::platform::simulated

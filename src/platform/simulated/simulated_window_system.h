@@ -4,10 +4,16 @@
 // windows owned by threads, a foreground window, one focus per input state,
 // input attachment that can be made to fail, a queue of posted messages and
 // a log of injected key events. It follows the Windows rules the decision
-// logic relies on; it is not a model of a whole desktop.
+// logic relies on; it is not a model of a whole desktop. As a text route it
+// is the Windows route's own tracker and typist over these calls, with what
+// the panel prepares and each delivery recorded.
 
-#include "platform/window_system.h"
+#include "platform/text_route.h"
+#include "platform/user32/message_typist.h"
+#include "platform/user32/thread_focus_tracker.h"
+#include "platform/user32/user32_calls.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -32,10 +38,13 @@ struct KeyEvent {
     friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
-class SimulatedWindowSystem : public WindowSystem {
+class SimulatedWindowSystem final : public user32::User32Calls, public TextRoute {
 public:
     // The calling thread of every operation; windows and focus belong to threads.
     explicit SimulatedWindowSystem(ThreadId currentThread) : currentThread_(currentThread) {}
+
+    FocusTracker& Tracker() override { return tracker_; }
+    Typist& Typing() override { return typist_; }
 
     WindowHandle AddWindow(ThreadId owner);
     void RemoveWindow(WindowHandle window);
@@ -64,16 +73,22 @@ public:
     void keybd_event(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags,
                      std::uintptr_t extraInfo) override;
     ThreadId GetCurrentThreadId() override { return currentThread_; }
-    bool DeliverPostedMessages() override {
-        ++deliveries_;
-        return true;
-    }
-    void PrepareText(std::u16string_view likely, Foreseen foreseen) override {
-        prepared_.emplace_back(likely);
-        foreseen_.push_back(foreseen);
-    }
 
 private:
+    // The Windows typist, recording what passes through it.
+    class RecordingTypist final : public Typist {
+    public:
+        explicit RecordingTypist(SimulatedWindowSystem& windows)
+            : windows_(windows), typist_(windows) {}
+        bool TypeText(WindowHandle destination, std::u32string_view text) override;
+        void SendKeyEvent(NamedKey key, bool up) override { typist_.SendKeyEvent(key, up); }
+        void PrepareText(std::u32string_view likely, Foreseen foreseen) override;
+
+    private:
+        SimulatedWindowSystem& windows_;
+        user32::MessageTypist typist_;
+    };
+
     bool ThreadExists(ThreadId thread) const;
 
     ThreadId currentThread_;
@@ -88,6 +103,8 @@ private:
     std::vector<std::u16string> prepared_;
     std::vector<Foreseen> foreseen_;
     int deliveries_ = 0;
+    user32::ThreadFocusTracker tracker_{*this};
+    RecordingTypist typist_{*this};
 };
 
 } // namespace lanmo::platform::simulated

@@ -1,6 +1,6 @@
 #include "platform/x11/x11_display.h"
 
-#include "platform/x11/x11_window_system.h"
+#include "platform/x11/x11_text_route.h"
 
 #include <unistd.h>
 

@@ -10,7 +10,7 @@
 #include "clipboard_content.h"
 #include "clipboard_reader.h"
 #include "platform/text_output.h"
-#include "platform/x11/x11_window_system.h"
+#include "platform/x11/x11_text_route.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,7 +22,7 @@ namespace {
 
 using platform::TextOutput;
 using platform::x11::X11Options;
-using platform::x11::X11WindowSystem;
+using platform::x11::X11TextRoute;
 using Clock = std::chrono::steady_clock;
 
 // The Swing text area of SwingTarget.java: its text as it prints it after

@@ -7,7 +7,7 @@
 #include "keyboard_map.h"
 #include "platform/key_symbols.h"
 #include "platform/text_output.h"
-#include "platform/x11/x11_window_system.h"
+#include "platform/x11/x11_text_route.h"
 #include "targets.h"
 #include "x11_typing.h"
 #include "x_session.h"

@@ -8,7 +8,7 @@
 
 #include "platform/text_output.h"
 #include "platform/x11/x11_instance_transport.h"
-#include "platform/x11/x11_window_system.h"
+#include "platform/x11/x11_text_route.h"
 
 #include <cstdio>
 #include <cstring>
@@ -64,10 +64,10 @@ int RunInstance() {
 }
 
 int RunType(const char* text) {
-    auto windows = x11::X11WindowSystem::Open();
+    auto windows = x11::X11TextRoute::Open();
     if (!windows)
         return 2;
-    TextOutput output(*windows, windows->GetCurrentThreadId());
+    TextOutput output(*windows);
     output.SendTextToTarget(Utf16(text));
     Say("typed");
     char c;

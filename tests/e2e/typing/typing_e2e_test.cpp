@@ -5,7 +5,7 @@
 
 #include "keyboard_map.h"
 #include "platform/text_output.h"
-#include "platform/x11/x11_window_system.h"
+#include "platform/x11/x11_text_route.h"
 #include "targets.h"
 #include "x_session.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 using platform::TextOutput;
 using platform::x11::X11Options;
-using platform::x11::X11WindowSystem;
+using platform::x11::X11TextRoute;
 
 // The characters of a UTF-8 text, each as its bytes.
 std::vector<std::string> Characters(const std::string& text) {
@@ -57,7 +57,7 @@ std::size_t WrongCharacters(const std::vector<std::string>& sent,
 }
 
 struct Typing {
-    std::unique_ptr<X11WindowSystem> windows;
+    std::unique_ptr<X11TextRoute> windows;
     std::unique_ptr<TextOutput> output;
 
     explicit Typing(const XSession& session, std::size_t maxSpare = SIZE_MAX) {
@@ -65,10 +65,10 @@ struct Typing {
         options.displayName = session.DisplayName();
         options.maxSpareKeycodes = maxSpare;
         options.restoreKeymapOnSigterm = false; // the test process has its own SIGTERM plans
-        windows = X11WindowSystem::Open(options);
+        windows = X11TextRoute::Open(options);
         if (!windows)
             throw std::runtime_error("X11 backend did not open");
-        output = std::make_unique<TextOutput>(*windows, windows->GetCurrentThreadId());
+        output = std::make_unique<TextOutput>(*windows);
     }
 };
 
@@ -147,7 +147,7 @@ TEST(OwnWindows, OwnForegroundKeepsTheTargetAndTypesNothing) {
     ASSERT_TRUE(WaitFor([&] { return session.FindClient("LanmoOwn") == own; }));
     session.Activate(own);
     ASSERT_TRUE(WaitFor([&] { return session.ActiveWindow() == own; }));
-    EXPECT_EQ(typing.windows->GetWindowThreadProcessId(own), X11WindowSystem::kOwnThread);
+    EXPECT_TRUE(typing.windows->Tracker().Foreground().own);
 
     typing.output->SendTextToTarget(u"x"); // must not land in our own window
     typing.output->PressKey(platform::kVkReturn);
@@ -176,7 +176,7 @@ TEST(WindowManager, StaleActiveWindowIsNotTrustedAfterTheManagerDies) {
     ASSERT_EQ(session.ActiveWindow(), xterm.Client()) << "expected a stale _NET_ACTIVE_WINDOW";
 
     Typing typing(session);
-    EXPECT_EQ(typing.windows->GetForegroundWindow(), edit.Client());
+    EXPECT_EQ(typing.windows->Tracker().Foreground().window, edit.Client());
     typing.output->SendTextToTarget(u"岚墨");
     typing.output->PressKey(platform::kVkReturn);
     EXPECT_TRUE(edit.ReceivedLine("岚墨")) << "received: " << edit.Received();
@@ -224,7 +224,7 @@ TEST(SpareKeycodes, BoundAheadLeavingSomeIdleThenTypedRight) {
         EXPECT_EQ(KeycodesCarrying(session.X(), 0x01000000 | c), 1);
     EXPECT_EQ(KeycodesCarrying(session.X(), 0x01000000 | U'是'), 0);
     // The one the pointer rests on may take all of those but one.
-    typing.output->PrepareText(u"是在不人", platform::WindowSystem::Foreseen::PointedAt);
+    typing.output->PrepareText(u"是在不人", platform::Foreseen::PointedAt);
     XSync(session.X(), False);
     for (const char32_t c : {U'是', U'在', U'不', U'人'})
         EXPECT_EQ(KeycodesCarrying(session.X(), 0x01000000 | c), c == U'人' ? 0 : 1);

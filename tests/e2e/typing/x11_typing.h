@@ -4,7 +4,7 @@
 // over it, and what it told the user it could not type.
 
 #include "platform/text_output.h"
-#include "platform/x11/x11_window_system.h"
+#include "platform/x11/x11_text_route.h"
 #include "x_session.h"
 
 #include <memory>
@@ -14,7 +14,7 @@
 namespace lanmo::e2e {
 
 struct X11Typing {
-    std::unique_ptr<platform::x11::X11WindowSystem> windows;
+    std::unique_ptr<platform::x11::X11TextRoute> windows;
     std::unique_ptr<platform::TextOutput> output;
     std::vector<platform::x11::NotTyped> told;
 
@@ -22,11 +22,11 @@ struct X11Typing {
         platform::x11::X11Options options;
         options.displayName = session.DisplayName();
         options.restoreKeymapOnSigterm = false; // the test process has its own SIGTERM plans
-        windows = platform::x11::X11WindowSystem::Open(options);
+        windows = platform::x11::X11TextRoute::Open(options);
         if (!windows)
             throw std::runtime_error("X11 backend did not open");
         windows->SetNotTypedNotice([this](platform::x11::NotTyped why) { told.push_back(why); });
-        output = std::make_unique<platform::TextOutput>(*windows, windows->GetCurrentThreadId());
+        output = std::make_unique<platform::TextOutput>(*windows);
     }
 };
 

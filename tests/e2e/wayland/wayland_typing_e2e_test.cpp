@@ -11,7 +11,7 @@
 #include "panel_session.h"
 #include "platform/text_output.h"
 #include "platform/wayland/virtual_keyboard.h"
-#include "platform/wayland/wayland_window_system.h"
+#include "platform/wayland/wayland_text_route.h"
 #include "virtual_pointer.h"
 #include "wayland_targets.h"
 #include "x_session.h"
@@ -32,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::TextOutput;
-using platform::wayland::WaylandWindowSystem;
+using platform::wayland::WaylandTextRoute;
 
 // The panel's whole range in one line: CJK, punctuation, a space, a
 // character outside the BMP, ASCII, Backspace, and a line end.
@@ -55,10 +55,10 @@ class WaylandTyping : public ::testing::TestWithParam<const char*> {};
 TEST_P(WaylandTyping, TextAndKeysReachTheProgram) {
     SwayServer sway;
     // The keyboard first: a headless seat without one activates no window.
-    auto windows = WaylandWindowSystem::Open(sway.WaylandSocket().string());
+    auto windows = WaylandTextRoute::Open(sway.WaylandSocket().string());
     ASSERT_TRUE(windows) << "no virtual keyboard at " << sway.WaylandSocket();
     auto target = StartWaylandTarget(GetParam(), sway);
-    TextOutput output(*windows, windows->GetCurrentThreadId());
+    TextOutput output(*windows);
     TypeTheMixedLine(output);
     EXPECT_TRUE(target->Shows(kMixedLine)) << "received: " << target->Typed();
 }
@@ -197,10 +197,10 @@ TEST(KWinPanelConnection, ManyFocusMovesBetweenClicksCostNoClick) {
 // kept for the session must still type afterwards.
 TEST(WaylandTyping, StillTypesAfterTheCompositorReloads) {
     SwayServer sway;
-    auto windows = WaylandWindowSystem::Open(sway.WaylandSocket().string());
+    auto windows = WaylandTextRoute::Open(sway.WaylandSocket().string());
     ASSERT_TRUE(windows);
     auto target = StartWaylandTarget("gtk4", sway);
-    TextOutput output(*windows, windows->GetCurrentThreadId());
+    TextOutput output(*windows);
     output.SendTextToTarget(u"岚墨");
     ASSERT_TRUE(target->Shows("岚墨"));
     ASSERT_TRUE(sway.Command("reload"));
@@ -304,7 +304,7 @@ TEST(WaylandTyping, LostCompositorIsSaidOnce) {
 }
 
 TEST(WaylandTyping, NoCompositorNoKeyboard) {
-    EXPECT_FALSE(WaylandWindowSystem::Open("/nonexistent/wayland-socket"));
+    EXPECT_FALSE(WaylandTextRoute::Open("/nonexistent/wayland-socket"));
 }
 
 } // namespace

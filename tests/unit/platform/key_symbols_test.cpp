@@ -35,5 +35,24 @@ TEST(KeySymbols, JoinSurrogatesAtTheRangeEdges) {
         EXPECT_EQ(JoinSurrogates(units), text) << Utf8(text);
 }
 
+// Back to UTF-16 for the routes that post units: each character whole, a
+// character outside the BMP as its pair, high first.
+TEST(KeySymbols, Utf16UnitsAtTheRangeEdges) {
+    const struct {
+        std::u32string text;
+        std::u16string units;
+    } cases[] = {
+        {U"\uFFFF", u"\uFFFF"},           // the last unit of its own
+        {U"\U00010000", u"\xD800\xDC00"}, // the first pair
+        {U"\U000203FF", u"\xD840\xDFFF"}, // the last low surrogate
+        {U"\U0010FFFF", u"\xDBFF\xDFFF"}, // the last character
+        {U"a\U00020676\u3002", u"a\xD841\xDE76\u3002"},
+    };
+    for (const auto& [text, units] : cases) {
+        EXPECT_EQ(Utf16Units(text), units) << Utf8(text);
+        EXPECT_EQ(JoinSurrogates(units), text) << Utf8(text);
+    }
+}
+
 } // namespace
 } // namespace lanmo::platform

@@ -13,6 +13,7 @@ namespace {
 using simulated::KeyEvent;
 using simulated::PostedMessage;
 using simulated::SimulatedWindowSystem;
+using user32::kWmChar;
 
 constexpr ThreadId kUiThread = 10;
 constexpr ThreadId kEditorThread = 20;
@@ -28,7 +29,7 @@ struct Desktop {
     WindowHandle editor = windows.AddWindow(kEditorThread);
     WindowHandle editBox = windows.AddWindow(kEditorThread);
     WindowHandle other = windows.AddWindow(kOtherThread);
-    TextOutput output{windows, windows.GetCurrentThreadId()};
+    TextOutput output{windows};
 
     Desktop() { windows.SetFocus(kEditorThread, editBox); }
 

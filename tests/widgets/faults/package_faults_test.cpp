@@ -35,7 +35,7 @@ TEST(PackageFaults, AnUnloadableSevenZipLibraryIsReportedAndThePanelStaysUsable)
         QStringList errors;
         shell::ApplicationParts parts;
         parts.system = std::make_unique<platform::LinuxSystemServices>(options);
-        parts.windowSystem = std::make_unique<platform::simulated::SimulatedWindowSystem>(7);
+        parts.textRoute = std::make_unique<platform::simulated::SimulatedWindowSystem>(7);
         parts.package = {package, kPassword, library};
         parts.reportError = [&errors](const QString& message) { errors << message; };
         shell::Application app(std::move(parts));

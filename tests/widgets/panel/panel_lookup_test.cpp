@@ -34,7 +34,7 @@ protected:
     }
 
     platform::simulated::SimulatedWindowSystem windows{7};
-    platform::TextOutput output{windows, 7};
+    platform::TextOutput output{windows};
     dictionary::Tables tables;
     dictionary::LoadState state = dictionary::LoadState::NotLoaded;
     panel::TIMEForm form{
@@ -125,7 +125,7 @@ TEST_F(PanelLookup, CandidateThePointerRestsOnIsPrepared) {
     QTest::qWait(100);
     ASSERT_EQ(windows.Prepared().size(), before + 1);
     EXPECT_EQ(QString::fromStdU16String(windows.Prepared().back()), grid.cell(1, 2));
-    EXPECT_EQ(windows.PreparedAs().back(), platform::WindowSystem::Foreseen::PointedAt);
+    EXPECT_EQ(windows.PreparedAs().back(), platform::Foreseen::PointedAt);
 }
 
 // The pointer resting on a cell or on the last choice shows the character's
@@ -170,7 +170,7 @@ TEST_F(PanelLookup, RestingPointerShowsTheReadings) {
 
 TEST(PanelHandwriting, PadComesWithItsMode) {
     platform::simulated::SimulatedWindowSystem windows(7);
-    platform::TextOutput output(windows, 7);
+    platform::TextOutput output(windows);
     dictionary::Tables tables;
     tables.create();
     dictionary::LoadState state = dictionary::LoadState::Loaded;

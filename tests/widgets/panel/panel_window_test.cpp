@@ -27,7 +27,7 @@ constexpr platform::ThreadId kEditorThread = 9;
 // A panel over a simulated desktop where an editor has the focus.
 class PanelWindow : public ::testing::Test {
 protected:
-    PanelWindow() : windows(kPanelThread), output(windows, kPanelThread) {
+    PanelWindow() : windows(kPanelThread), output(windows) {
         editor = windows.AddWindow(kEditorThread);
         edit = windows.AddWindow(kEditorThread);
         windows.SetForeground(editor);

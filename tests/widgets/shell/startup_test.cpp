@@ -2,6 +2,7 @@
 #include "dictionary/load_error.h"
 #include "endpoint/http_server_module.h"
 #include "panel/ime_form.h"
+#include "platform/current_thread.h"
 #include "platform/linux/linux_system_services.h"
 #include "platform/simulated/simulated_window_system.h"
 #include "seven_zip_package.h"
@@ -113,7 +114,7 @@ struct StartedApplication {
         options.configHome = std::filesystem::path(home.filePath("config").toStdString());
         shell::ApplicationParts parts;
         parts.system = std::make_unique<platform::LinuxSystemServices>(options);
-        parts.windowSystem = std::make_unique<platform::simulated::SimulatedWindowSystem>(7);
+        parts.textRoute = std::make_unique<platform::simulated::SimulatedWindowSystem>(7);
         parts.package = {package, password, {}};
         parts.reportError = [this](const QString& message) { errors << message; };
         parts.trace = [this](std::string_view step) { trace.emplace_back(step); };
@@ -138,7 +139,7 @@ TEST(Application, StartsAndEndsInOrder) {
     EXPECT_TRUE(form->isEnabled());
     EXPECT_EQ(form->ButtonLogo()->text(), "岚墨输入法");
     EXPECT_TRUE(started.app->DataModuleHTTPServer()->active());
-    EXPECT_EQ(started.app->DataModuleIME()->UIThreadId(), 7u);
+    EXPECT_EQ(started.app->DataModuleIME()->UIThreadId(), platform::CurrentThreadId());
 
     started.app.reset();
     EXPECT_EQ(started.trace, (std::vector<std::string>{

@@ -257,8 +257,7 @@ TEST(DataModuleIME, LinksOpenThroughTheDesktop) {
     options.dataHome = std::filesystem::path(bin.filePath("data").toStdString());
     options.configHome = std::filesystem::path(bin.filePath("config").toStdString());
     platform::LinuxSystemServices system(options);
-    platform::simulated::SimulatedWindowSystem windows(1);
-    shell::TDataModuleIME module(http, system, windows);
+    shell::TDataModuleIME module(http, system);
     int shown = 0;
     module.setPanelCommands({[&] { ++shown; }, {}, {}});
 
@@ -333,9 +332,8 @@ TEST(UpdateCheck, AStalledCheckShowsThatItRuns) {
     options.dataHome = std::filesystem::path(home.filePath("data").toStdString());
     options.configHome = std::filesystem::path(home.filePath("config").toStdString());
     platform::LinuxSystemServices system(options);
-    platform::simulated::SimulatedWindowSystem windows(1);
     shell::TDataModuleIME module(
-        http, system, windows, {},
+        http, system, {},
         QStringLiteral("http://127.0.0.1:%1/soft/im/download/info.txt").arg(stalled.serverPort()));
     QAction* item = module.Tray()->item("mSoft_Upgrader");
     for (QWidget* widget : QApplication::topLevelWidgets()) // the no-tray notice
@@ -374,7 +372,7 @@ TEST(PanelMenu, ARightClickOnTheHeadOpensTheTrayMenu) {
     options.configHome = std::filesystem::path(home.filePath("config").toStdString());
     shell::ApplicationParts parts;
     parts.system = std::make_unique<platform::LinuxSystemServices>(options);
-    parts.windowSystem = std::make_unique<platform::simulated::SimulatedWindowSystem>(3);
+    parts.textRoute = std::make_unique<platform::simulated::SimulatedWindowSystem>(3);
     parts.package = {home.filePath("none.7z"), QStringLiteral("pw"), {}};
     parts.reportError = [](const QString&) {};
     shell::Application app(std::move(parts));

@@ -1,9 +1,10 @@
-// The Win32 backend against real Win32 (Wine, in the Linux build): the text
+// The Windows route against real Win32 (Wine, in the Linux build): the text
 // output types through it into the focused edit control of another
 // thread's window in front, which is read back.
 
 #include "platform/text_output.h"
-#include "platform/win32/win32_window_system.h"
+#include "platform/win32/win32_text_route.h"
+#include "platform/win32/win32_user32_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -68,14 +69,15 @@ private:
     std::atomic<bool> ready_{false};
 };
 
-TEST(Win32WindowSystem, TextReachesTheFocusedEditOfAnotherThread) {
+TEST(Win32TextRoute, TextReachesTheFocusedEditOfAnotherThread) {
     EditWindow target;
-    Win32WindowSystem windows;
+    Win32User32Calls windows;
     ASSERT_NE(target.Edit(), nullptr) << "no edit window: error " << target.Error();
     ASSERT_EQ(windows.GetForegroundWindow(), reinterpret_cast<WindowHandle>(target.Edit()));
     ASSERT_NE(windows.GetWindowThreadProcessId(windows.GetForegroundWindow()),
               windows.GetCurrentThreadId());
-    TextOutput output(windows, windows.GetCurrentThreadId());
+    Win32TextRoute route;
+    TextOutput output(route);
     output.SendTextToTarget(u"岚墨，\U00020676 ab");
     EXPECT_TRUE(target.Shows(u"岚墨，\U00020676 ab")) << "the edit did not receive the text";
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-// The window-system operations on Windows: each forwards to the Win32 call
-// of its name, which the interface was named after. <windows.h> stays in
-// the .cpp, so that its macros reach no other code.
+// The Windows user-interface calls themselves: each forwards to the Win32
+// call of its name. <windows.h> stays in the .cpp, so that its macros reach
+// no other code.
 
-#include "platform/window_system.h"
+#include "platform/user32/user32_calls.h"
 
 namespace lanmo::platform::win32 {
 
-class Win32WindowSystem final : public WindowSystem {
+class Win32User32Calls final : public user32::User32Calls {
 public:
     WindowHandle GetForegroundWindow() override;
     ThreadId GetWindowThreadProcessId(WindowHandle window) override;

@@ -1,32 +1,26 @@
 #pragma once
 
-// The window-system operations on an X11 desktop (Xlib + XTEST).
+// Text on an X11 desktop (Xlib + XTEST).
 //
-// How the Windows-shaped calls map onto X:
-// - GetForegroundWindow: _NET_ACTIVE_WINDOW while a window manager is really
-//   running (its _NET_SUPPORTING_WM_CHECK window is alive and names itself),
-//   else the client window holding the X input focus; 0 for none.
-// - Threads: X has none, so the window's owner stands in. Our own windows
-//   (those registered with SetOwnWindows and their descendants, or any
-//   carrying our _NET_WM_PID) belong to GetCurrentThreadId() == kOwnThread;
-//   any other window "belongs to" the id of its top-level client window,
-//   which is never 0 or kOwnThread.
-// - AttachThreadInput succeeds for a foreign owner; while attached, GetFocus
-//   is the X input focus if it lies inside that owner's client window.
-// - PostMessageW(WM_CHAR) queues code units; DeliverPostedMessages joins
-//   surrogate pairs back into characters and types the whole text with XTEST
-//   (see KeyboardTyper), but only while the X input focus is inside the
-//   destination's client window and is not ours: XTEST keys go to the focus,
-//   and we never move the focus or use XSendEvent. A text whose destination
-//   no longer has the focus is dropped, as a post to a vanished window is.
-//   A character that no key of the layout carries and for which no spare
-//   keycode can be had is left out, and DeliverPostedMessages says so.
-// - keybd_event presses the layout key of the virtual key through XTEST, when
-//   the focus is a real window that is not ours.
+// - The tracker (X11FocusTracker): the foreground window is
+//   _NET_ACTIVE_WINDOW while a window manager is really running (its
+//   _NET_SUPPORTING_WM_CHECK window is alive and names itself), else the
+//   client window holding the X input focus; 0 for none. Our own windows are
+//   those registered with SetOwnWindows and their descendants, or any
+//   carrying our _NET_WM_PID. A window's focused control is the X input focus
+//   when it lies inside that window's client window and is not ours.
+// - The typist (X11Typist) types a whole text with XTEST (see KeyboardTyper)
+//   at the X input focus, which must be the destination TextOutput chose:
+//   XTEST keys go to the focus, and we never move the focus or use
+//   XSendEvent. A character that no key of the layout carries and for which
+//   no spare keycode can be had is left out, and the typist says so. Keys
+//   are pressed through XTEST when the focus is a real window that is not
+//   ours.
+// Both read the focus from one snapshot per send.
 
 // This header is free of Xlib's macros, so Qt code may include it.
 
-#include "platform/window_system.h"
+#include "platform/text_route.h"
 
 #include <cstddef>
 #include <functional>
@@ -56,12 +50,10 @@ struct X11Options {
     bool restoreKeymapOnSigterm = true;
 };
 
-class X11WindowSystem : public WindowSystem {
+class X11TextRoute : public TextRoute {
 public:
-    static constexpr ThreadId kOwnThread = 1;
-
     // nullptr when the display cannot be opened or lacks XTEST.
-    static std::unique_ptr<X11WindowSystem> Open(const X11Options& options = {});
+    static std::unique_ptr<X11TextRoute> Open(const X11Options& options = {});
 
     // The panel's top-level X windows (their descendants count as ours too).
     virtual void SetOwnWindows(std::vector<unsigned long> windows) = 0;
