@@ -19,7 +19,7 @@
 #include "panel/picture.h"
 #include "panel/pointed_candidate.h"
 #include "panel/wheel_blocker.h"
-#include "platform/text_output.h"
+#include "platform/text_sink.h"
 #include "recognizer/recognition_service.h"
 
 #include <QApplication>
@@ -45,7 +45,7 @@ std::u16string_view Utf16(QStringView text) {
 } // namespace
 
 TIMEForm::TIMEForm(dictionary::Tables& tables, dictionary::LoadState& loadState,
-                   dictionary::PackageSource package, platform::TextOutput& output, QWidget* parent)
+                   dictionary::PackageSource package, platform::TextSink& output, QWidget* parent)
     : QWidget(parent, CurrentPanelWindowPolicy()->Flags()), window_(CurrentPanelWindowPolicy()),
       tables_(tables), loadState_(loadState), package_(std::move(package)), output_(output) {
     setObjectName(QStringLiteral("IMEForm"));

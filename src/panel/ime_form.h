@@ -17,7 +17,7 @@ class QToolButton;
 class QAbstractButton;
 
 namespace lanmo::platform {
-class TextOutput;
+class TextSink;
 }
 namespace lanmo::lookup {
 class LookupPanel;
@@ -54,7 +54,7 @@ public:
     static constexpr int kHeight = 237;
 
     TIMEForm(dictionary::Tables& tables, dictionary::LoadState& loadState,
-             dictionary::PackageSource package, platform::TextOutput& output,
+             dictionary::PackageSource package, platform::TextSink& output,
              QWidget* parent = nullptr);
     ~TIMEForm() override;
 
@@ -117,7 +117,7 @@ private:
     QWidget* inputRow_ = nullptr;
     class LastChoiceLabel* label_ = nullptr;
     class DragMover* drag_ = nullptr;
-    platform::TextOutput& output_;
+    platform::TextSink& output_;
     std::unique_ptr<lanmo::lookup::LookupPanel> lookup_;
     lookup::LookupArea* lookupArea_ = nullptr;
     handwriting::TFrameHandWriting* pad_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "platform/focus_tracker.h"
 #include "platform/text_route.h"
+#include "platform/text_sink.h"
 #include "platform/typist.h"
 #include "platform/virtual_keys.h"
 
@@ -14,7 +15,7 @@
 
 namespace lanmo::platform {
 
-class TextOutput {
+class TextOutput final : public TextSink {
 public:
     TextOutput(FocusTracker& tracker, Typist& typist);
     explicit TextOutput(TextRoute& route) : TextOutput(route.Tracker(), route.Typing()) {}
@@ -27,17 +28,17 @@ public:
     // The text to the window FindTargetFocus finds, as whole characters (a
     // lone surrogate is none and is left out). False when there was no
     // destination or the typist knows that not all of the text went out.
-    bool SendTextToTarget(std::u16string_view text);
+    bool SendTextToTarget(std::u16string_view text) override;
 
     // Characters that may be sent soon; nothing is sent.
-    void PrepareText(std::u16string_view likely, Foreseen foreseen = Foreseen::Shown);
+    void PrepareText(std::u16string_view likely, Foreseen foreseen = Foreseen::Shown) override;
 
     // One event of a virtual key the panel presses (kVkBack, kVkSpace,
     // kVkReturn; any other is ignored); flags 0 or kKeyEventKeyUp.
     void SendKeyEvent(std::uint8_t virtualKey, std::uint32_t flags);
     // Key down then key up; the key goes to whatever holds the focus and the
     // remembered target is left alone.
-    void PressKey(std::uint8_t virtualKey);
+    void PressKey(std::uint8_t virtualKey) override;
 
     WindowHandle TargetWindow() const { return targetWindow_; }
     ThreadId TargetThreadId() const { return targetThreadId_; }
