@@ -13,6 +13,8 @@
 #include "shell/error_box.h"
 #include "shell/panel_size.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -72,6 +74,13 @@ int RunPanel(int& argc, char** argv, bool& startAgain) {
     guard.onShowRequested = [&app] { app.IMEForm()->ShowPanelTopmost(); };
     guard.panelWindow = [&app] {
         return static_cast<platform::WindowHandle>(app.IMEForm()->winId());
+    };
+    // An installer waits for this process to end before it replaces the
+    // files: exit() also leaves a menu's or a dialog's loop at once, where
+    // quit() would wait for them.
+    guard.onQuitRequested = [&app] {
+        app.IMEForm()->close();
+        QCoreApplication::exit(0);
     };
     guard.Watch(eventLoopWatch);
 

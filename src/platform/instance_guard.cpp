@@ -60,6 +60,12 @@ std::uint32_t InstanceGuard::HandleInstanceMessage(InstanceMessage message) {
         if (queried_ && onReplyReceived)
             onReplyReceived(message.window);
         break;
+    case kInstanceQuit:
+        // Anyone who can send this could end the process anyway: the
+        // desktop delivers it only within the user's own session.
+        if (onQuitRequested)
+            onQuitRequested();
+        break;
     default:
         break;
     }

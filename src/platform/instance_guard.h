@@ -4,7 +4,9 @@
 // a lock that the desktop releases by itself when the process ends (so a
 // crash leaves nothing stale); a later start asks the running instance to
 // show its panel and exits. The protocol is the same on every backend:
-// messages named by the instance name, code 1 asks, code 2 answers.
+// messages named by the instance name, code 1 asks, code 2 answers, code 3
+// asks the running panel to end (an installer, before it replaces the
+// program's files).
 //
 //   InstanceGuard guard(MakeX11InstanceTransport());
 //   if (!guard.acquire()) { guard.askRunningToShow(); return 0; }
@@ -28,6 +30,7 @@ namespace lanmo::platform {
 inline constexpr char kInstanceName[] = "PlmRo_eK.tOVA!";
 inline constexpr std::uint32_t kInstanceQuery = 1;
 inline constexpr std::uint32_t kInstanceReply = 2;
+inline constexpr std::uint32_t kInstanceQuit = 3;
 
 struct InstanceMessage {
     std::uint32_t code;  // wParam
@@ -79,6 +82,8 @@ public:
     std::function<WindowHandle()> panelWindow;
     // A reply to our own query arrived: bring that window forward and quit.
     std::function<void(WindowHandle)> onReplyReceived;
+    // Asked to end, as the menu's 退出 does.
+    std::function<void()> onQuitRequested;
 
 private:
     std::unique_ptr<InstanceTransport> transport_;

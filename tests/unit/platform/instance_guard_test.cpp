@@ -37,10 +37,12 @@ struct GuardFixture : testing::Test {
     FakeTransport* transport = new FakeTransport;
     InstanceGuard guard{std::unique_ptr<InstanceTransport>(transport)};
     int shows = 0;
+    int quits = 0;
     std::vector<WindowHandle> replies;
 
     GuardFixture() {
         guard.onShowRequested = [this] { ++shows; };
+        guard.onQuitRequested = [this] { ++quits; };
         guard.panelWindow = [] { return WindowHandle{0x900}; };
         guard.onReplyReceived = [this](WindowHandle w) { replies.push_back(w); };
     }
@@ -81,11 +83,29 @@ TEST_F(GuardFixture, OwnQueryIsNeverAnswered) {
 }
 
 TEST_F(GuardFixture, OtherCodesAreSwallowed) {
-    for (std::uint32_t code : {0u, 3u, 0xFFFFFFFFu})
+    for (std::uint32_t code : {0u, 4u, 0xFFFFFFFFu})
         EXPECT_EQ(guard.HandleInstanceMessage({code, 0x777}), 0u);
+    EXPECT_EQ(shows, 0);
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(transport->posted.empty());
+    EXPECT_TRUE(replies.empty());
+}
+
+// An installer asks from no window of its own and waits for the lock to go.
+TEST_F(GuardFixture, QuitRequestEndsThePanelWithoutAReply) {
+    ASSERT_TRUE(guard.acquire());
+    transport->incoming = {{kInstanceQuit, 0}};
+    guard.dispatch();
+    EXPECT_EQ(quits, 1);
     EXPECT_EQ(shows, 0);
     EXPECT_TRUE(transport->posted.empty());
     EXPECT_TRUE(replies.empty());
+}
+
+TEST_F(GuardFixture, QuitRequestBeforeThePanelIsBuiltIsIgnored) {
+    guard.onQuitRequested = nullptr;
+    EXPECT_EQ(guard.HandleInstanceMessage({kInstanceQuit, 0}), 0u);
+    EXPECT_TRUE(transport->posted.empty());
 }
 
 TEST_F(GuardFixture, ReplyActsOnlyAfterOwnQuery) {
