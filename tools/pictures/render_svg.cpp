@@ -1,6 +1,7 @@
-// Renders an SVG picture to PNG (or ICO, by the name's suffix) for builds
-// whose Qt has no SVG support (the Windows edition's): the same renderer as
-// the panel's on Linux.
+// Renders an SVG picture to PNG (or ICO or BMP, by the name's suffix) for
+// builds whose Qt has no SVG support (the Windows edition's): the same
+// renderer as the panel's on Linux. A BMP is flattened onto white, 24 bits a
+// pixel, as the installer's wizard pages want it.
 //   lanmo-render-svg IN.svg OUT.png SCALE
 
 #include <QGuiApplication>
@@ -28,7 +29,14 @@ int main(int argc, char** argv) {
     QPainter painter(&image);
     renderer.render(&painter);
     painter.end();
-    if (!image.save(QString::fromLocal8Bit(argv[2]))) {
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    if (out.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) {
+        QImage flat(image.size(), QImage::Format_RGB888);
+        flat.fill(Qt::white);
+        QPainter(&flat).drawImage(0, 0, image);
+        image = flat;
+    }
+    if (!image.save(out)) {
         std::fprintf(stderr, "lanmo-render-svg: cannot write %s\n", argv[2]);
         return 1;
     }
