@@ -8,7 +8,7 @@ function(lanmo_windows_probe target out_var)
   set(source ${PROJECT_SOURCE_DIR}/tests/e2e/windows/probe/probe.cpp)
   add_custom_command(OUTPUT ${probe}
     COMMAND ${LANMO_MINGW_CXX} -std=c++20 -O2 -Wall -Wextra -municode -static -s
-            -o ${probe} ${source} -luser32
+            -o ${probe} ${source} -luser32 -lversion
     DEPENDS ${source}
     COMMENT "Cross-building probe.exe" VERBATIM)
   add_custom_target(${target} DEPENDS ${probe})

@@ -6,10 +6,13 @@
 // gtest first: Xlib defines None, a name gtest uses.
 #include <gtest/gtest.h>
 
+#include "platform/instance_guard.h"
 #include "wine_session.h"
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 
 #include <unistd.h>
@@ -45,10 +48,17 @@ void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // A stage as `cmake --install` lays it out, and the installer made of it.
 class StandInSetup {
 public:
-    StandInSetup() : dir_(fs::temp_directory_path() / ("lanmo-setup-" + std::to_string(getpid()))) {
+    // extraEnv: package-windows' settings (signing).
+    explicit StandInSetup(std::map<std::string, std::string> extraEnv = {})
+        : dir_(fs::temp_directory_path() / ("lanmo-setup-" + std::to_string(getpid()))) {
         fs::remove_all(dir_);
         const fs::path stage = dir_ / "stage";
         fs::create_directories(stage / "bin");
@@ -56,7 +66,9 @@ public:
         fs::copy_file(LANMO_WINDOWS_PROBE, stage / "bin/lanmo-recognizer.exe");
         WriteFile(stage / "share/lanmo/handwriting-lanmo.model", "stand-in model\n");
         WriteFile(stage / "share/lanmo/handwriting-shape.model", "stand-in model\n");
-        ChildProcess package({LANMO_PACKAGE_WINDOWS, stage.string(), (dir_ / "out").string()});
+        extraEnv["LANMO_RENDER_SVG"] = LANMO_RENDER_SVG;
+        ChildProcess package({LANMO_PACKAGE_WINDOWS, stage.string(), (dir_ / "out").string()},
+                             extraEnv);
         exit_ = package.WaitExit(std::chrono::minutes(3));
         stageFiles_ = FilesUnder(stage).value_or(std::set<std::string>{});
     }
@@ -67,6 +79,7 @@ public:
 
     bool Made() const { return exit_ == 0 && fs::exists(File()); }
     fs::path File() const { return dir_ / "out" / ("lanmo-setup-" LANMO_VERSION ".exe"); }
+    fs::path Stage() const { return dir_ / "stage"; }
     // The stage after package-windows put the DLLs in.
     const std::set<std::string>& StageFiles() const { return stageFiles_; }
 
@@ -151,6 +164,101 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InstallCase{"Defaults", {}, true, true},
                       InstallCase{"NoAutostartOtherScheme", {"/NOAUTOSTART"}, false, false}),
     [](const ::testing::TestParamInfo<InstallCase>& p) { return std::string(p.param.name); });
+
+// What Wine does not do on its own: refuse to overwrite a running program's
+// files. probe.exe holds on as a running program would, and both the
+// installer and the uninstaller must stop before they change anything,
+// with NSIS's "aborted" code, and keep the installation usable.
+struct InUseCase {
+    const char* name;
+    const char* probeCommand; // hold or lock
+    bool onProgram;           // its argument: the installed lanmo.exe, else the lock's name
+    const char* ready;        // probe's line once it holds on
+};
+
+void PrintTo(const InUseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class InUse : public ::testing::TestWithParam<InUseCase> {};
+
+TEST_P(InUse, InstallerAndUninstallerStopBeforeChangingAnything) {
+    const InUseCase& c = GetParam();
+    const StandInSetup setup;
+    ASSERT_TRUE(setup.Made()) << "package-windows made no " << setup.File();
+    WineSession wine;
+    ASSERT_EQ(wine.RunForStatus({setup.File().string(), "/S"}, std::chrono::minutes(2)), 0);
+    const std::string dirLine = wine.Run({"cmd", "/c", std::string("echo ") + kInstallDir});
+    const std::string dir = dirLine.substr(0, dirLine.find('\r'));
+    const fs::path root = wine.HostPath(kInstallDir);
+    auto installed = setup.StageFiles();
+    installed.insert("Uninstall.exe");
+    ASSERT_EQ(FilesUnder(root), installed);
+
+    // Changed since the install: a refused install must leave it so.
+    const fs::path model = root / "share/lanmo/handwriting-shape.model";
+    WriteFile(model, "changed\n");
+    auto holder = wine.Start({LANMO_WINDOWS_PROBE, c.probeCommand,
+                              c.onProgram ? dir + R"(\bin\lanmo.exe)" : platform::kInstanceName},
+                             true);
+    ASSERT_EQ(holder->ReadLine(std::chrono::seconds(30)), c.ready);
+
+    EXPECT_EQ(wine.RunForStatus({setup.File().string(), "/S"}, std::chrono::minutes(2)), 2);
+    EXPECT_EQ(ReadFile(model), "changed\n") << "the installer wrote before it stopped";
+    // In place (_?=), so that the exit code is the uninstaller's own.
+    const std::vector<std::string> uninstall{dir + R"(\Uninstall.exe)", "/S", "_?=" + dir};
+    EXPECT_EQ(wine.RunForStatus(uninstall, std::chrono::minutes(2)), 2);
+    EXPECT_EQ(FilesUnder(root), installed);
+    EXPECT_FALSE(wine.RegExport(kUninstallKey).empty()) << "the entry to uninstall again is gone";
+
+    // Let go: both go through.
+    holder.reset();
+    EXPECT_EQ(wine.RunForStatus({setup.File().string(), "/S"}, std::chrono::minutes(2)), 0);
+    EXPECT_EQ(ReadFile(model), "stand-in model\n");
+    EXPECT_EQ(wine.RunForStatus(uninstall, std::chrono::minutes(2)), 0);
+    // Run in place, the uninstaller cannot remove itself.
+    EXPECT_EQ(FilesUnder(root), std::set<std::string>{"Uninstall.exe"});
+    EXPECT_TRUE(wine.RegExport(kUninstallKey).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, InUse,
+    ::testing::Values(InUseCase{"ProgramFileHeld", "hold", true, "held"},
+                      InUseCase{"PanelThatDoesNotEnd", "lock", false, "locked"}),
+    [](const ::testing::TestParamInfo<InUseCase>& p) { return std::string(p.param.name); });
+
+// Signing with a certificate made here, as a publisher's would be used:
+// osslsigncode must find a valid signature on the programs, on the
+// uninstaller the installer writes, and on the installer itself.
+TEST(SignedSetup, ProgramsUninstallerAndInstallerCarryTheSignature) {
+    const fs::path keys = fs::temp_directory_path() / ("lanmo-sign-" + std::to_string(getpid()));
+    fs::create_directories(keys);
+    const std::string cert = (keys / "cert.pem").string(), key = (keys / "key.pem").string();
+    ChildProcess openssl({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                          key, "-out", cert, "-days", "2", "-subj", "/CN=Lanmo test signing",
+                          "-addext", "extendedKeyUsage=codeSigning"});
+    ASSERT_EQ(openssl.WaitExit(std::chrono::seconds(60)), 0);
+    const auto verified = [&](const fs::path& file) {
+        ChildProcess verify({"osslsigncode", "verify", "-CAfile", cert, "-in", file.string()}, {},
+                            true);
+        while (verify.ReadLine(std::chrono::seconds(30))) {
+        }
+        return verify.WaitExit(std::chrono::seconds(30)) == 0;
+    };
+
+    const StandInSetup setup({{"LANMO_SIGN_CERT", cert}, {"LANMO_SIGN_KEY", key}});
+    ASSERT_TRUE(setup.Made()) << "package-windows made no " << setup.File();
+    EXPECT_TRUE(verified(setup.File()));
+    EXPECT_TRUE(verified(setup.Stage() / "bin/lanmo.exe"));
+    EXPECT_TRUE(verified(setup.Stage() / "bin/lanmo-recognizer.exe"));
+    // Libraries from elsewhere are not ours to sign: verify can say no.
+    EXPECT_FALSE(verified(setup.Stage() / "bin/7z.dll"));
+
+    WineSession wine;
+    ASSERT_EQ(wine.RunForStatus({setup.File().string(), "/S"}, std::chrono::minutes(2)), 0);
+    EXPECT_TRUE(verified(wine.HostPath(kInstallDir) / "Uninstall.exe"));
+    fs::remove_all(keys);
+}
 
 } // namespace
 } // namespace lanmo::e2e

@@ -35,6 +35,7 @@ using namespace std::chrono_literals;
 constexpr char kCaption[] = "岚墨输入法";
 constexpr Spot kMinimise{285 + 13, 8};
 constexpr char kInstallDir[] = R"(%LOCALAPPDATA%\Programs\Lanmo)";
+constexpr char kUninstallKey[] = R"(Software\Microsoft\Windows\CurrentVersion\Uninstall\Lanmo)";
 constexpr Spot kHandwritingTab{3 + 5 * 50 + 25, 22 + 13};
 // The pad lies over the input row's left part and the left column; its
 // first candidate right of it.
@@ -163,6 +164,32 @@ TEST_F(InstalledLanmo, InstallsTheProgramItsDataAndItsQtPlugin) {
           "bin/Qt6Widgets.dll", "bin/platforms/qwindows.dll", "share/lanmo/handwriting-lanmo.model",
           "share/lanmo/handwriting-shape.model", "Uninstall.exe"})
         EXPECT_TRUE(fs::exists(installRoot_ / file)) << file;
+}
+
+// What Task Manager, the startup list and Explorer's properties show, and
+// what Windows reads before the first window: both programs say who they are.
+struct Identity {
+    const char* file;
+    const char* description;
+};
+
+TEST_F(InstalledLanmo, ProgramsCarryTheirVersionAndManifest) {
+    for (const Identity& program :
+         {Identity{R"(\bin\lanmo.exe)", "岚墨输入法"},
+          Identity{R"(\bin\lanmo-recognizer.exe)", "岚墨输入法手写识别服务"}}) {
+        const std::string file = installDir_ + program.file;
+        EXPECT_EQ(wine_->Probe({"version", file}), std::string("岚墨输入法\tLanmo developers\t") +
+                                                       program.description + "\t" LANMO_VERSION)
+            << file;
+        const std::string manifest = wine_->Probe({"manifest", file}).value_or("");
+        for (const char* part :
+             {"<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+              "PerMonitorV2</dpiAwareness>",
+              "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>",
+              "<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>",
+              ">UTF-8</activeCodePage>"})
+            EXPECT_NE(manifest.find(part), std::string::npos) << file << " lacks " << part;
+    }
 }
 
 TEST_F(InstalledLanmo, PanelShowsWithItsCaptionAndSize) {
@@ -296,6 +323,32 @@ TEST_F(InstalledLanmo, TenDrawnOnThePadIsTyped) {
         << wine_->NotepadText().value_or("(no notepad)");
     EXPECT_TRUE(NotepadHasTheFocus());
     wine_->X().Screenshot("windows-panel-handwriting");
+}
+
+// Last, as it takes the installation away. The panel runs, as autostart
+// leaves it; the installer run over it, and then the uninstaller, must end
+// it before they write or remove a file (Windows refuses to touch a running
+// program's files), and the uninstaller must leave nothing behind.
+TEST_F(InstalledLanmo, ReinstallAndUninstallEndTheRunningPanel) {
+    ASSERT_TRUE(PanelShown());
+    EXPECT_EQ(wine_->RunForStatus({SetupFile().string(), "/S"}, 3min), 0);
+    EXPECT_TRUE(panel_->WaitExit(10s)) << "the panel outlived the install over it";
+    EXPECT_TRUE(fs::exists(installRoot_ / "bin/lanmo.exe"));
+
+    panel_.reset();
+    ASSERT_TRUE(PanelShown()) << "the reinstalled panel does not start";
+    // The uninstaller copies itself away and returns at once; the copy works.
+    wine_->Run({installDir_ + R"(\Uninstall.exe)", "/S"});
+    EXPECT_TRUE(WaitFor([&] { return !fs::exists(installRoot_); }, 60s)) << [&] {
+        std::string left;
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(installRoot_, error))
+            left += " " + entry.path().lexically_relative(installRoot_).string();
+        return "left:" + left;
+    }();
+    EXPECT_TRUE(panel_->WaitExit(10s)) << "the panel outlived the uninstall";
+    EXPECT_TRUE(wine_->RegExport(kUninstallKey).empty());
+    panel_.reset();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace lanmo::e2e {
@@ -126,6 +127,16 @@ std::map<std::string, std::string> WineSession::Env() const {
 
 std::string WineSession::Run(const std::vector<std::string>& args,
                              std::chrono::milliseconds timeout) {
+    return RunCommand(args, timeout).out;
+}
+
+std::optional<int> WineSession::RunForStatus(const std::vector<std::string>& args,
+                                             std::chrono::milliseconds timeout) {
+    return RunCommand(args, timeout).status;
+}
+
+WineSession::Result WineSession::RunCommand(const std::vector<std::string>& args,
+                                            std::chrono::milliseconds timeout) {
     // A session of its own: what this command starts in turn (explorer,
     // services) outlives it instead of dying with its process group, and may
     // hold the output pipe open, so the end is the command's exit, not EOF.
@@ -133,25 +144,28 @@ std::string WineSession::Run(const std::vector<std::string>& args,
     argv.insert(argv.end(), args.begin(), args.end());
     ChildProcess run(argv, Env(), true);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    std::string out;
+    Result result;
     while (std::chrono::steady_clock::now() < deadline) {
         if (auto line = run.ReadLine(std::chrono::milliseconds(50))) {
-            out += *line + "\n";
+            result.out += *line + "\n";
             continue;
         }
-        if (run.WaitExit(std::chrono::milliseconds(0))) {
+        if (const auto status = run.WaitExit(std::chrono::milliseconds(0))) {
             while (auto line = run.ReadLine(std::chrono::milliseconds(0)))
-                out += *line + "\n";
+                result.out += *line + "\n";
+            if (WIFEXITED(*status))
+                result.status = WEXITSTATUS(*status);
             break;
         }
     }
-    return out;
+    return result;
 }
 
-std::unique_ptr<ChildProcess> WineSession::Start(const std::vector<std::string>& args) {
+std::unique_ptr<ChildProcess> WineSession::Start(const std::vector<std::string>& args,
+                                                 bool readOutput) {
     std::vector<std::string> argv{"wine"};
     argv.insert(argv.end(), args.begin(), args.end());
-    return std::make_unique<ChildProcess>(argv, Env());
+    return std::make_unique<ChildProcess>(argv, Env(), readOutput);
 }
 
 std::optional<std::string> WineSession::Probe(const std::vector<std::string>& args) {

@@ -44,8 +44,14 @@ public:
     // Runs `wine args…` to its end (or the timeout); its standard output.
     std::string Run(const std::vector<std::string>& args,
                     std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // The same, for the program's exit code; nullopt when it did not end in
+    // time. Wine passes a program's exit code on.
+    std::optional<int> RunForStatus(const std::vector<std::string>& args,
+                                    std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // Starts `wine args…` and leaves it running; ended with the object.
-    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args);
+    // With readOutput, its standard output is read through ReadLine.
+    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args,
+                                        bool readOutput = false);
 
     // probe.exe's one-line answer, unescaped; nullopt when it had none.
     std::optional<std::string> Probe(const std::vector<std::string>& args);
@@ -70,6 +76,11 @@ public:
     std::string RegExport(const std::string& key);
 
 private:
+    struct Result {
+        std::string out;
+        std::optional<int> status;
+    };
+    Result RunCommand(const std::vector<std::string>& args, std::chrono::milliseconds timeout);
     // Ends every Wine process of the prefix and removes it.
     void End();
 

@@ -11,6 +11,18 @@
 //                                    in this process every millisecond, so
 //                                    that a reader can time a change without
 //                                    paying for a probe start per look
+//   probe hold FILE                  opens FILE as Windows holds a running
+//                                    program's files (others may read it,
+//                                    not write or remove it), says "held"
+//                                    and waits to be ended
+//   probe lock NAME                  takes the named mutex NAME, as a panel
+//                                    takes its instance lock, says "locked"
+//                                    and waits to be ended, answering no
+//                                    message
+//   probe version FILE               the program file's version resource:
+//                                    product, company, description and
+//                                    product version, as Explorer reads them
+//   probe manifest FILE              the program file's application manifest
 // Text is escaped (\\, \r, \n, \t) so that every answer is one line.
 // Exit status 0, or 1 when the window is not there, 2 for bad usage.
 
@@ -33,9 +45,10 @@ std::string Utf8(const std::wstring& text) {
     return out;
 }
 
-std::string Escaped(const std::wstring& text) {
+// UTF-8 text with \\, \r, \n and \t escaped.
+std::string EscapedUtf8(const std::string& text) {
     std::string out;
-    for (const char c : Utf8(text)) {
+    for (const char c : text) {
         switch (c) {
         case '\\':
             out += "\\\\";
@@ -54,6 +67,10 @@ std::string Escaped(const std::wstring& text) {
         }
     }
     return out;
+}
+
+std::string Escaped(const std::wstring& text) {
+    return EscapedUtf8(Utf8(text));
 }
 
 // Straight to the handle: no C runtime text mode to turn \n into \r\n.
@@ -186,6 +203,79 @@ int WaitWindow(const std::wstring& titlePart, unsigned long timeoutMs) {
     }
 }
 
+int Hold(const std::wstring& file) {
+    const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return 1;
+    PrintLine("held");
+    Sleep(INFINITE);
+    return 0;
+}
+
+int Lock(const std::wstring& name) {
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+    if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS)
+        return 1;
+    PrintLine("locked");
+    Sleep(INFINITE);
+    return 0;
+}
+
+// The first language the resource lists, as Explorer's properties do.
+int Version(const std::wstring& file) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    if (size == 0)
+        return 1;
+    std::string data(size, '\0');
+    if (!GetFileVersionInfoW(file.c_str(), 0, size, data.data()))
+        return 1;
+    struct Translation {
+        WORD language, codePage;
+    };
+    Translation* translations = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation",
+                        reinterpret_cast<void**>(&translations), &length) ||
+        length < sizeof(Translation))
+        return 1;
+    wchar_t block[64];
+    swprintf(block, 64, L"\\StringFileInfo\\%04x%04x\\", translations->language,
+             translations->codePage);
+    std::string line;
+    for (const wchar_t* name :
+         {L"ProductName", L"CompanyName", L"FileDescription", L"ProductVersion"}) {
+        wchar_t* value = nullptr;
+        UINT chars = 0;
+        const std::wstring key = std::wstring(block) + name;
+        const bool found =
+            VerQueryValueW(data.data(), key.c_str(), reinterpret_cast<void**>(&value), &chars) &&
+            value;
+        line += (line.empty() ? "" : "\t") + (found ? Escaped(value) : std::string("-"));
+    }
+    PrintLine(line);
+    return 0;
+}
+
+int Manifest(const std::wstring& file) {
+    const HMODULE module = LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module)
+        return 1;
+    // CREATEPROCESS_MANIFEST_RESOURCE_ID of type RT_MANIFEST: what Windows
+    // reads when it starts the program.
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const char* bytes = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    if (!bytes) {
+        FreeLibrary(module);
+        return 1;
+    }
+    PrintLine(EscapedUtf8(std::string(bytes, SizeofResource(module, found))));
+    FreeLibrary(module);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -198,7 +288,15 @@ int wmain(int argc, wchar_t** argv) {
         return WaitWindow(argv[2], std::wcstoul(argv[3], nullptr, 10));
     if (command == L"watch" && argc == 4)
         return Watch(argv[2], std::wcstoul(argv[3], nullptr, 10));
+    if (command == L"version" && argc == 3)
+        return Version(argv[2]);
+    if (command == L"manifest" && argc == 3)
+        return Manifest(argv[2]);
+    if (command == L"hold" && argc == 3)
+        return Hold(argv[2]);
+    if (command == L"lock" && argc == 3)
+        return Lock(argv[2]);
     PrintLine("usage: probe text CLASS-OR-TITLE | foreground | wait-window TITLE MS | "
-              "watch CLASS-OR-TITLE MS");
+              "watch CLASS-OR-TITLE MS | version FILE | manifest FILE | hold FILE | lock NAME");
     return 2;
 }
