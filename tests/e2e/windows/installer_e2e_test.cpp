@@ -195,16 +195,20 @@ TEST_P(InUse, InstallerAndUninstallerStopBeforeChangingAnything) {
     installed.insert("Uninstall.exe");
     ASSERT_EQ(FilesUnder(root), installed);
 
-    // Changed since the install: a refused install must leave it so.
-    const fs::path model = root / "share/lanmo/handwriting-shape.model";
-    WriteFile(model, "changed\n");
+    // Changed since the install: a refused install must leave it so. It is
+    // the first file the installer writes, before the held one, which NSIS
+    // on its own would notice only when it came to it.
+    const fs::path first = root / "bin/7z.dll";
+    const std::string original = ReadFile(first);
+    WriteFile(first, "changed\n");
     auto holder = wine.Start({LANMO_WINDOWS_PROBE, c.probeCommand,
                               c.onProgram ? dir + R"(\bin\lanmo.exe)" : platform::kInstanceName},
                              true);
     ASSERT_EQ(holder->ReadLine(std::chrono::seconds(30)), c.ready);
 
     EXPECT_EQ(wine.RunForStatus({setup.File().string(), "/S"}, std::chrono::minutes(2)), 2);
-    EXPECT_EQ(ReadFile(model), "changed\n") << "the installer wrote before it stopped";
+    // Compared as a truth: a failure would print a whole DLL.
+    EXPECT_TRUE(ReadFile(first) == "changed\n") << "the installer wrote before it stopped";
     // In place (_?=), so that the exit code is the uninstaller's own.
     const std::vector<std::string> uninstall{dir + R"(\Uninstall.exe)", "/S", "_?=" + dir};
     EXPECT_EQ(wine.RunForStatus(uninstall, std::chrono::minutes(2)), 2);
@@ -214,7 +218,7 @@ TEST_P(InUse, InstallerAndUninstallerStopBeforeChangingAnything) {
     // Let go: both go through.
     holder.reset();
     EXPECT_EQ(wine.RunForStatus({setup.File().string(), "/S"}, std::chrono::minutes(2)), 0);
-    EXPECT_EQ(ReadFile(model), "stand-in model\n");
+    EXPECT_TRUE(ReadFile(first) == original) << "the install did not put " << first << " back";
     EXPECT_EQ(wine.RunForStatus(uninstall, std::chrono::minutes(2)), 0);
     // Run in place, the uninstaller cannot remove itself.
     EXPECT_EQ(FilesUnder(root), std::set<std::string>{"Uninstall.exe"});
