@@ -16,3 +16,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/docs/man/lanmo.1 ${CMAKE_SOURCE_DIR}/docs/man/
 # Not started at login unless the user copies it to ~/.config/autostart.
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/lanmo-autostart.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lanmo)
+# GNOME lists the panel as an input source through IBus's component file.
+if(LANMO_IBUS)
+  install(FILES ${CMAKE_BINARY_DIR}/generated/install/lanmo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/ibus/component)
+endif()

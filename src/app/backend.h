@@ -34,6 +34,10 @@ struct Backend {
     std::function<void(platform::WindowHandle)> adoptOwnWindow;
     std::string logLine; // which way text goes, for the log
     QString notice;      // said once the panel shows, when typing is limited
+    // Set when the panel is an IBus engine: runs the callback with true when
+    // the user switches to the engine and false when away, at once with the
+    // present state.
+    std::function<void(std::function<void(bool)>)> followEngine;
 };
 
 // Before any Qt object: nullopt when the panel can run here, else the exit
@@ -46,6 +50,7 @@ std::unique_ptr<shell::LanmoApplication> MakeApplication(int& argc, char** argv)
 // After the application object; nullopt (the reason printed) when there is
 // no way to type into other programs. The backend's connections are read
 // through `watch` as their events arrive; it must outlive the backend.
-std::optional<Backend> OpenBackend(platform::DescriptorWatch& watch);
+// `asIBusEngine`: started by ibus-daemon (`lanmo --ibus`).
+std::optional<Backend> OpenBackend(platform::DescriptorWatch& watch, bool asIBusEngine);
 
 } // namespace lanmo::app

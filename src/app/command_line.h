@@ -14,4 +14,8 @@ namespace lanmo::app {
 // start, and give nullopt.
 std::optional<int> AnswerFromCommandLine(int argc, const char* const* argv, std::FILE* out);
 
+// True when started as an IBus engine: "--ibus" among the arguments, as
+// ibus-daemon runs the command of our component file.
+bool StartedAsIBusEngine(int argc, const char* const* argv);
+
 } // namespace lanmo::app

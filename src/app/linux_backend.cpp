@@ -10,6 +10,9 @@
 #include "platform/x11/x11_panel_window_policy.h"
 #include "platform/x11/x11_text_route.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -58,10 +61,17 @@ std::unique_ptr<shell::LanmoApplication> MakeApplication(int& argc, char** argv)
     return application;
 }
 
-std::optional<Backend> OpenBackend(platform::DescriptorWatch& watch) {
-    auto route = ChooseTypingRoute();
+std::optional<Backend> OpenBackend(platform::DescriptorWatch& watch, bool asIBusEngine) {
+    // The IBus bus is dispatched on GLib's default main context, which only
+    // Qt's GLib event dispatcher runs (QT_NO_GLIB turns it off).
+    if (asIBusEngine && !QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib")) {
+        std::fputs("lanmo: the IBus engine needs Qt's GLib event loop; unset QT_NO_GLIB\n", stderr);
+        return std::nullopt;
+    }
+    std::string noRoute;
+    auto route = ChooseTypingRoute(asIBusEngine, noRoute);
     if (!route) {
-        std::fputs(kNoDisplay, stderr);
+        std::fputs(noRoute.c_str(), stderr);
         return std::nullopt;
     }
     // A vanished X server ends the panel at once, whichever connection
@@ -84,10 +94,18 @@ std::optional<Backend> OpenBackend(platform::DescriptorWatch& watch) {
             x11->SetOwnWindows({static_cast<unsigned long>(window)});
         };
     }
+    // An engine without its ibus-daemon ends, as IBus engines do: a
+    // restarted daemon starts the engine again, and this process must not
+    // hold the instance lock against it.
+    if (route->followEngine)
+        route->wayland->WatchConnection(watch, [] {
+            std::fputs("lanmo: ibus-daemon closed the connection; the engine ends\n", stderr);
+            QCoreApplication::quit();
+        });
     // Without the compositor nothing can be typed any more, and it cannot
     // be reached again: KWin's connection for its input method was handed
     // over once, and a compositor that ended took its session with it.
-    if (route->wayland)
+    else if (route->wayland)
         route->wayland->WatchConnection(watch, [] {
             std::fputs("lanmo: the Wayland compositor closed the connection; typing has stopped\n",
                        stderr);
@@ -103,7 +121,13 @@ std::optional<Backend> OpenBackend(platform::DescriptorWatch& watch) {
         platform::x11::X11PanelWindowPolicy::ModeForServer());
     backend.makeInstanceTransport = [] { return platform::x11::MakeX11InstanceTransport(); };
     backend.logLine = std::move(route->logLine);
-    if (route->onlyX11Programs)
+    backend.followEngine = std::move(route->followEngine);
+    if (route->gnomeWithoutEngine)
+        backend.notice = QStringLiteral(
+            "GNOME 没有提供虚拟键盘，岚墨输入法现在只能向 X11 程序输入文字。要向所有程序输入，"
+            "请打开 设置 → 键盘 → 输入源，点“+”，在“汉语（中国）”下添加“岚墨输入法”；"
+            "之后用 Super+空格 切换到岚墨输入法即可。");
+    else if (route->onlyX11Programs)
         backend.notice = QStringLiteral("这个 Wayland 桌面没有提供虚拟键盘，岚墨输入法只能向 X11 "
                                         "程序输入文字，原生 Wayland 程序收不到。");
     return backend;

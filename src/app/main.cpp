@@ -43,7 +43,7 @@ int RunPanel(int& argc, char** argv, bool& startAgain) {
     // The backend's connections and the guard's are read as their events
     // arrive, by the event loop.
     app::QtDescriptorWatch eventLoopWatch;
-    auto backend = app::OpenBackend(eventLoopWatch);
+    auto backend = app::OpenBackend(eventLoopWatch, app::StartedAsIBusEngine(argc, argv));
     if (!backend)
         return 1;
     std::fprintf(stderr, "%s\n", backend->logLine.c_str());
@@ -84,8 +84,17 @@ int RunPanel(int& argc, char** argv, bool& startAgain) {
     };
     guard.Watch(eventLoopWatch);
 
-    // 9. The message loop, with the panel shown.
-    app.IMEForm()->show();
+    // 9. The message loop, with the panel shown; as an IBus engine, while
+    // the user has switched to it.
+    if (backend->followEngine)
+        backend->followEngine([&app](bool enabled) {
+            if (enabled)
+                app.IMEForm()->ShowPanelTopmost();
+            else
+                app.IMEForm()->HidePanelTopmost();
+        });
+    else
+        app.IMEForm()->show();
     if (!backend->notice.isEmpty())
         feedback::ShowAlert(backend->notice, feedback::AlertKind::Warning, QString(), QString());
     const int status = qapp->exec();

@@ -18,7 +18,7 @@ std::unique_ptr<shell::LanmoApplication> MakeApplication(int& argc, char** argv)
 }
 
 // Win32 keeps no connection of its own: its messages come with the loop's.
-std::optional<Backend> OpenBackend(platform::DescriptorWatch&) {
+std::optional<Backend> OpenBackend(platform::DescriptorWatch&, bool) {
     Backend backend;
     // Made here, on the user-interface thread: the panel's windows are that
     // thread's.
