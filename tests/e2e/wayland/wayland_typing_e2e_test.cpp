@@ -7,7 +7,7 @@
 
 #include "desktop.h"
 #include "kwin_server.h"
-#include "package_query.h"
+#include "mixed_sequence.h"
 #include "panel_session.h"
 #include "platform/text_output.h"
 #include "platform/wayland/virtual_keyboard.h"
@@ -64,49 +64,6 @@ TEST_P(WaylandTyping, TextAndKeysReachTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, WaylandTyping, kTargets, TargetName);
-
-// Every kind of button of the panel, a character outside the BMP among the
-// candidates, each click made by `click` (layout pixels); the program's text
-// is checked after each.
-void ClickTheMixedSequence(PanelSession& panel, WaylandTarget& target,
-                           const std::function<void(int, int)>& click) {
-    // Stroke code 5252 lists a character outside the BMP first.
-    const std::string astral = Character(Dict({"get", "StrokeCharacters", "5252"}), 0);
-    ASSERT_EQ(astral.size(), 4u) << "not outside the BMP: " << astral;
-    const Spot o = panel.Origin();
-    const std::string start = "字，"; // the label before any commit, a comma
-    const struct {
-        Spot spot;
-        std::string shows; // the program's text after the click; empty: unchanged
-    } clicks[] = {
-        {kLabel, "字"},
-        {kComma, start},
-        {StrokeKey(5), {}}, // strokes type nothing: the panel shows what they find
-        {StrokeKey(2), {}},
-        {StrokeKey(5), {}},
-        {StrokeKey(2), {}},
-        {kFirstCandidate, start + astral},
-        {kLabel, start + astral + astral}, // the last commit again
-        {kFullStop, start + astral + astral + "."},
-        {kSpace, start + astral + astral + ". "},
-        {kComma, start + astral + astral + ". ，"},
-        {kBackspace, start + astral + astral + ". "},
-        {kReturn, start + astral + astral + ". \n"},
-    };
-    for (const auto& [spot, shows] : clicks) {
-        const std::string before = panel.Picture();
-        click(o.x + spot.x, o.y + spot.y);
-        if (shows.empty())
-            ASSERT_TRUE(WaitFor([&] { return panel.Picture() != before; }));
-        else
-            ASSERT_TRUE(target.Shows(shows))
-                << "expected \"" << shows << "\", received \"" << target.Typed() << "\"";
-        // After a candidate the panel shows the characters that follow it.
-        if (spot.x == kFirstCandidate.x && spot.y == kFirstCandidate.y) {
-            EXPECT_TRUE(panel.ShowsItsState({})) << "the panel does not show what it holds";
-        }
-    }
-}
 
 // The real panel as started in a sway session, clicked through the
 // compositor with a virtual pointer as a person's mouse clicks it. The
