@@ -19,6 +19,10 @@ namespace {
 
 constexpr int kNobody = 65534;
 
+// IBUS_COMPONENT_PATH replaces IBus's own folder, and ibus-daemon exits at
+// once when it finds no config component (ibus-dconf) there.
+constexpr char kSystemComponents[] = "/usr/share/ibus/component";
+
 void Write(const fs::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary);
     out << text;
@@ -110,7 +114,7 @@ GnomeShellServer::GnomeShellServer(const Options& options) {
         "LANG=C.UTF-8 GSETTINGS_BACKEND=keyfile XDG_SESSION_TYPE=wayland "
         "XDG_CURRENT_DESKTOP=GNOME DBUS_SESSION_BUS_ADDRESS=unix:path=/tmp/session-bus "
         "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/tmp/system-bus IBUS_COMPONENT_PATH=" +
-        Quoted(options.ibusComponents.string()) +
+        Quoted(options.ibusComponents.string() + ":" + kSystemComponents) +
         " sh -c 'dbus-daemon --config-file=/tmp/system.conf --fork && "
         "dbus-daemon --config-file=/tmp/session.conf --fork && "
         "gnome-shell --headless --wayland --virtual-monitor 1280x800 & wait $!' > /tmp/shell.log "

@@ -27,7 +27,7 @@ namespace lanmo::e2e {
 class GnomeShellServer {
 public:
     struct Options {
-        // IBUS_COMPONENT_PATH: where ibus-daemon finds engines.
+        // Where ibus-daemon finds our engine, besides IBus's own components.
         std::filesystem::path ibusComponents;
         // GNOME's input sources, the first active: {"ibus", "lanmo"}, {"xkb", "us"}.
         std::vector<std::pair<std::string, std::string>> inputSources{{"xkb", "us"}};
