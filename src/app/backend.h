@@ -40,6 +40,10 @@ struct Backend {
     std::function<void(std::function<void(bool)>)> followEngine;
 };
 
+// First of all, started as an IBus engine: where the log goes when
+// ibus-daemon throws it away.
+void KeepEngineLog(bool asIBusEngine);
+
 // Before any Qt object: nullopt when the panel can run here, else the exit
 // status, the reason printed.
 std::optional<int> CheckDesktop();

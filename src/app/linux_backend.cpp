@@ -10,6 +10,10 @@
 #include "platform/x11/x11_panel_window_policy.h"
 #include "platform/x11/x11_text_route.h"
 
+#ifdef LANMO_HAVE_IBUS
+#include "platform/ibus/engine_log.h"
+#endif
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
@@ -37,6 +41,15 @@ QString NotTypedMessage(platform::x11::NotTyped why) {
 }
 
 } // namespace
+
+void KeepEngineLog(bool asIBusEngine) {
+#ifdef LANMO_HAVE_IBUS
+    if (asIBusEngine)
+        platform::ibus::KeepEngineLog();
+#else
+    (void)asIBusEngine;
+#endif
+}
 
 std::optional<int> CheckDesktop() {
     // Qt aborts without a display; say so the program's way instead.

@@ -29,6 +29,8 @@ int RunPanel(int& argc, char** argv, bool& startAgain) {
     // Asked from a terminal, perhaps without a display: answered before Qt.
     if (const auto status = app::AnswerFromCommandLine(argc, argv, stdout))
         return *status;
+    const bool asIBusEngine = app::StartedAsIBusEngine(argc, argv);
+    app::KeepEngineLog(asIBusEngine);
     if (const auto status = app::CheckDesktop())
         return *status;
 
@@ -43,7 +45,7 @@ int RunPanel(int& argc, char** argv, bool& startAgain) {
     // The backend's connections and the guard's are read as their events
     // arrive, by the event loop.
     app::QtDescriptorWatch eventLoopWatch;
-    auto backend = app::OpenBackend(eventLoopWatch, app::StartedAsIBusEngine(argc, argv));
+    auto backend = app::OpenBackend(eventLoopWatch, asIBusEngine);
     if (!backend)
         return 1;
     std::fprintf(stderr, "%s\n", backend->logLine.c_str());

@@ -9,6 +9,8 @@
 
 namespace lanmo::app {
 
+void KeepEngineLog(bool) {} // no IBus on Windows
+
 std::optional<int> CheckDesktop() {
     return std::nullopt; // a Windows session always has its desktop
 }

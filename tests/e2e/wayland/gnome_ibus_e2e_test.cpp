@@ -15,8 +15,10 @@
 #include "x_session.h"
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace lanmo::e2e {
@@ -48,9 +50,22 @@ struct GnomeWithPanel {
                      90s))
             return ::testing::AssertionFailure()
                    << "ibus-daemon did not start the panel as the engine:\n"
-                   << gnome->Log();
+                   << Logs();
         WaitUntilLoaded(x, panel->window_, 60s);
         return ::testing::AssertionSuccess();
+    }
+
+    // The panel keeps its own log, as ibus-daemon throws engines' output away.
+    std::string PanelLog() const {
+        std::ifstream in(gnome->Home() / ".local/state/lanmo/ibus-engine.log", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string Logs() const {
+        return "--- GNOME Shell and ibus-daemon:\n" + gnome->Log() + "--- the panel:\n" +
+               PanelLog();
     }
 
     void Screenshot(const std::string& name) {
@@ -75,8 +90,10 @@ TEST_P(GnomePanel, ClicksTypeThroughIBusIntoTheProgramWhichKeepsTheFocus) {
     ClickTheMixedSequence(*started.panel, *target,
                           [&](int x, int y) { started.person->Click(x, y); });
     started.Screenshot(std::string("gnome-panel-") + GetParam());
+    EXPECT_NE(started.PanelLog().find("typing as an IBus engine"), std::string::npos)
+        << "the panel did not log its route";
     if (HasFailure())
-        std::cerr << started.gnome->Log();
+        std::cerr << started.Logs();
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, GnomePanel, ::testing::Values("gtk4"),

@@ -51,7 +51,10 @@ public:
     std::string SessionBus() const { return "unix:path=" + (tmp_ / "session-bus").string(); }
     // A folder both sides can write: /tmp inside the namespaces.
     const std::filesystem::path& SharedFolder() const { return tmp_; }
-    // What the shell and the programs it started (ibus-daemon, engines) wrote.
+    // The session user's home folder, as seen from outside.
+    std::filesystem::path Home() const { return tmp_ / "home"; }
+    // What the shell and ibus-daemon, which it started, wrote. (Engines'
+    // output does not come here: ibus-daemon throws it away.)
     std::string Log() const;
 
 private:
