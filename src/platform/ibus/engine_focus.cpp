@@ -11,6 +11,10 @@ void EngineFocus::FocusIn(EngineId engine, std::string_view client) {
         target_ = engine;
 }
 
+void EngineFocus::FocusInWithoutId(EngineId engine) {
+    target_ = engine;
+}
+
 void EngineFocus::FocusOut(EngineId engine) {
     if (target_ == engine)
         target_.reset();

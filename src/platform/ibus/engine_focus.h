@@ -24,6 +24,12 @@ public:
     static constexpr std::string_view kFakeClient = "fake";
 
     void FocusIn(EngineId engine, std::string_view client);
+    // A focus-in without the context's client: ibus-daemon sends those until
+    // it has learned, asynchronously and once per daemon, that our engines
+    // have focus ids, i.e. on the first engine's first focus, which is the
+    // field the user had when switching to us. Taken as a field: the worst
+    // case is text lost in the fake context, against losing that field.
+    void FocusInWithoutId(EngineId engine);
     void FocusOut(EngineId engine);
     void Enable(EngineId engine);
     void Disable(EngineId engine);

@@ -78,6 +78,9 @@ struct IBusEngineTypist::Signals {
         self->glib_->engines[IdOf(engine)] = engine;
         g_signal_connect(engine, "focus-in-id", G_CALLBACK(&Signals::FocusIn), self);
         g_signal_connect(engine, "focus-out-id", G_CALLBACK(&Signals::FocusOut), self);
+        // Sent instead of the above until ibus-daemon knows we have focus ids.
+        g_signal_connect(engine, "focus-in", G_CALLBACK(&Signals::FocusInWithoutId), self);
+        g_signal_connect(engine, "focus-out", G_CALLBACK(&Signals::FocusOutWithoutId), self);
         g_signal_connect(engine, "enable", G_CALLBACK(&Signals::Enable), self);
         g_signal_connect(engine, "disable", G_CALLBACK(&Signals::Disable), self);
         g_signal_connect(engine, "destroy", G_CALLBACK(&Signals::Destroy), self);
@@ -87,6 +90,12 @@ struct IBusEngineTypist::Signals {
         static_cast<IBusEngineTypist*>(data)->focus_.FocusIn(IdOf(engine), client ? client : "");
     }
     static void FocusOut(IBusEngine* engine, const gchar*, gpointer data) {
+        static_cast<IBusEngineTypist*>(data)->focus_.FocusOut(IdOf(engine));
+    }
+    static void FocusInWithoutId(IBusEngine* engine, gpointer data) {
+        static_cast<IBusEngineTypist*>(data)->focus_.FocusInWithoutId(IdOf(engine));
+    }
+    static void FocusOutWithoutId(IBusEngine* engine, gpointer data) {
         static_cast<IBusEngineTypist*>(data)->focus_.FocusOut(IdOf(engine));
     }
     static void Enable(IBusEngine* engine, gpointer data) {

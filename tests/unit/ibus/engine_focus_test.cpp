@@ -13,7 +13,7 @@ constexpr EngineId kA = 1, kB = 2;
 
 // One engine signal as ibus-daemon sends it.
 struct Event {
-    enum Kind { In, Out, Gone } kind;
+    enum Kind { In, InWithoutId, Out, Gone } kind;
     EngineId engine;
     std::string client; // of a focus-in
 };
@@ -32,6 +32,9 @@ TEST_P(EngineFocusCases, TargetFollowsTheFocusedField) {
         switch (e.kind) {
         case Event::In:
             focus.FocusIn(e.engine, e.client);
+            break;
+        case Event::InWithoutId:
+            focus.FocusInWithoutId(e.engine);
             break;
         case Event::Out:
             focus.FocusOut(e.engine);
@@ -65,6 +68,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LateFocusOutOfTheLastField",
              {{Event::In, kA, "gnome-shell"}, {Event::In, kB, "xim"}, {Event::Out, kA, ""}},
              kB},
+        // ibus-daemon has not yet learned that the engine has focus ids.
+        Case{"FocusInWithoutIdIsTakenAsAField",
+             {{Event::In, kA, "fake"}, {Event::InWithoutId, kB, ""}},
+             kB},
+        Case{"FakeAfterFocusInWithoutId",
+             {{Event::InWithoutId, kA, ""}, {Event::In, kA, "fake"}},
+             std::nullopt},
+        Case{"FocusOutAfterFocusInWithoutId",
+             {{Event::InWithoutId, kA, ""}, {Event::Out, kA, ""}},
+             std::nullopt},
         Case{"EngineDestroyed",
              {{Event::In, kA, "gnome-shell"}, {Event::Gone, kA, ""}},
              std::nullopt},
