@@ -15,11 +15,16 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
+
+// How long a panel started by hand has to quit for the IBus engine: its
+// loop ends as soon as it reads the request, unless it is busy loading.
+constexpr std::chrono::seconds kHandOverWait{10};
 
 // The panel's whole life; startAgain is set when it ends to come back at
 // another size.
@@ -61,9 +66,16 @@ int RunPanel(int& argc, char** argv, bool& startAgain) {
     // down first, being declared after the application.
     platform::InstanceGuard guard(backend->makeInstanceTransport());
     if (!guard.acquire()) {
-        // 5. Another panel runs: it shows itself, and nothing is built here.
-        guard.askRunningToShow();
-        return 0;
+        if (!asIBusEngine) {
+            // 5. Another panel runs: it shows itself, and nothing is built here.
+            guard.askRunningToShow();
+            return 0;
+        }
+        // The input source the user chose is nothing without its engine:
+        // a panel started by hand makes way.
+        if (!guard.TakeOver(kHandOverWait))
+            std::fputs("lanmo: the running panel did not make way; the engine runs beside it\n",
+                       stderr);
     }
 
     panel::SetPanelWindowPolicy(backend->windowPolicy);
@@ -78,9 +90,11 @@ int RunPanel(int& argc, char** argv, bool& startAgain) {
         return static_cast<platform::WindowHandle>(app.IMEForm()->winId());
     };
     // An installer waits for this process to end before it replaces the
-    // files: exit() also leaves a menu's or a dialog's loop at once, where
-    // quit() would wait for them.
+    // files, an IBus engine before it takes the lock: exit() also leaves a
+    // menu's or a dialog's loop at once, where quit() would wait for them.
     guard.onQuitRequested = [&app] {
+        std::fputs("lanmo: asked to end (an installer or the IBus engine); this panel ends\n",
+                   stderr);
         app.IMEForm()->close();
         QCoreApplication::exit(0);
     };

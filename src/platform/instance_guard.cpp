@@ -1,5 +1,7 @@
 #include "platform/instance_guard.h"
 
+#include <thread>
+
 namespace lanmo::platform {
 
 InstanceGuard::InstanceGuard(std::unique_ptr<InstanceTransport> transport)
@@ -20,6 +22,23 @@ void InstanceGuard::askRunningToShow() {
         return;
     queried_ = true;
     transport_->SendToRunning({kInstanceQuery, transport_->OwnWindow()});
+}
+
+bool InstanceGuard::TakeOver(std::chrono::milliseconds wait) {
+    if (!transport_)
+        return true;
+    transport_->SendToRunning({kInstanceQuit, transport_->OwnWindow()});
+    // The lock goes when the running instance's loop has ended; nothing
+    // tells us, so look again now and then.
+    constexpr std::chrono::milliseconds kLookAgain{20};
+    const auto until = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (transport_->TryLock())
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(kLookAgain);
+    }
 }
 
 int InstanceGuard::fd() const {
@@ -63,7 +82,7 @@ std::uint32_t InstanceGuard::HandleInstanceMessage(InstanceMessage message) {
     case kInstanceQuit:
         // Anyone who can send this could end the process anyway: the
         // desktop delivers it only within the user's own session.
-        if (onQuitRequested)
+        if (message.window != own && onQuitRequested)
             onQuitRequested();
         break;
     default:

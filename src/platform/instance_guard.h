@@ -5,8 +5,9 @@
 // crash leaves nothing stale); a later start asks the running instance to
 // show its panel and exits. The protocol is the same on every backend:
 // messages named by the instance name, code 1 asks, code 2 answers, code 3
-// asks the running panel to end (an installer, before it replaces the
-// program's files).
+// asks the running panel to end: an installer, before it replaces the
+// program's files, or an IBus engine starting (ibus-daemon's input source is
+// nothing without it), which then takes the lock.
 //
 //   InstanceGuard guard(MakeX11InstanceTransport());
 //   if (!guard.acquire()) { guard.askRunningToShow(); return 0; }
@@ -20,6 +21,7 @@
 #include "platform/descriptor_watch.h"
 #include "platform/window_handle.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,6 +69,11 @@ public:
     // True for the first instance; a failing lock counts as finding no other.
     bool acquire();
     void askRunningToShow();
+    // Asks the running instance to make way and takes the lock once it has
+    // let go; false if it still holds it after `wait`. Needs a transport
+    // whose TryLock looks afresh each time, as X11's does (Win32's answers
+    // once; Windows has no IBus engine).
+    bool TakeOver(std::chrono::milliseconds wait);
 
     int fd() const;
     void dispatch();

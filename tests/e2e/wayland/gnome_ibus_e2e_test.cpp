@@ -20,6 +20,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <utility>
+#include <vector>
 
 namespace lanmo::e2e {
 namespace {
@@ -27,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWidth = 1280, kHeight = 800;
+constexpr std::uint32_t kSuperL = 0xffeb, kSpace = 0x20;
 
 // GNOME Shell with our engine active, a person at it, and the panel the
 // engine's process shows.
@@ -35,9 +39,12 @@ struct GnomeWithPanel {
     std::unique_ptr<GnomeRemoteControl> person;
     std::unique_ptr<PanelSession> panel;
 
-    ::testing::AssertionResult Start() {
+    // The shell with these input sources, the first active, and a person
+    // at it.
+    ::testing::AssertionResult
+    StartShell(const std::vector<std::pair<std::string, std::string>>& inputSources) {
         gnome = std::make_unique<GnomeShellServer>(
-            GnomeShellServer::Options{LANMO_IBUS_COMPONENTS, {{"ibus", "lanmo"}, {"xkb", "us"}}});
+            GnomeShellServer::Options{LANMO_IBUS_COMPONENTS, inputSources});
         std::string why;
         person = GnomeRemoteControl::Connect(gnome->SessionBus(), kWidth, kHeight, why);
         if (!person)
@@ -45,14 +52,30 @@ struct GnomeWithPanel {
         if (!person->LeaveOverview())
             return ::testing::AssertionFailure() << "the shell stays in its overview";
         panel = std::make_unique<PanelSession>(ExistingServer{gnome->DisplayName()});
+        return ::testing::AssertionSuccess();
+    }
+
+    // Waits until the engine's process shows its panel, a window other
+    // than `other`.
+    ::testing::AssertionResult WaitForEnginePanel(Window other = 0) {
         Display* x = panel->session.X();
-        if (!WaitFor([&] { return (panel->window_ = FindPanel(x, DefaultRootWindow(x))) != 0; },
-                     90s))
+        if (!WaitFor(
+                [&] {
+                    panel->window_ = FindPanel(x, DefaultRootWindow(x));
+                    return panel->window_ != 0 && panel->window_ != other;
+                },
+                90s))
             return ::testing::AssertionFailure()
                    << "ibus-daemon did not start the panel as the engine:\n"
                    << Logs();
         WaitUntilLoaded(x, panel->window_, 60s);
         return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult Start() {
+        if (auto started = StartShell({{"ibus", "lanmo"}, {"xkb", "us"}}); !started)
+            return started;
+        return WaitForEnginePanel();
     }
 
     // The panel keeps its own log, as ibus-daemon throws engines' output away.
@@ -92,6 +115,39 @@ TEST_P(GnomePanel, ClicksTypeThroughIBusIntoTheProgramWhichKeepsTheFocus) {
     started.Screenshot(std::string("gnome-panel-") + GetParam());
     EXPECT_NE(started.PanelLog().find("typing as an IBus engine"), std::string::npos)
         << "the panel did not log its route";
+    if (HasFailure())
+        std::cerr << started.Logs();
+}
+
+// A panel the user started by hand before switching to 岚墨输入法 (Super+Space)
+// makes way for the engine's: the engine must run for the input source to
+// type at all.
+TEST(GnomeEngine, APanelStartedByHandMakesWayForTheEngine) {
+    if (const std::string why = GnomeShellServer::CannotRunHere(); !why.empty())
+        GTEST_SKIP() << "headless GNOME Shell cannot run here: " << why;
+    GnomeWithPanel started;
+    ASSERT_TRUE(started.StartShell({{"xkb", "us"}, {"ibus", "lanmo"}}));
+    PanelSession& panel = *started.panel;
+    auto byHand = panel.StartPanel();
+    Display* x = panel.session.X();
+    Window handWindow = 0;
+    ASSERT_TRUE(
+        WaitFor([&] { return (handWindow = FindPanel(x, DefaultRootWindow(x))) != 0; }, 60s))
+        << "the panel started by hand did not show";
+    ASSERT_TRUE(WaitUntilLoaded(x, handWindow, 60s));
+    auto target = StartWaylandTarget("gtk4", started.gnome->WaylandSocket());
+    ASSERT_TRUE(target->WaitUntilActive()) << "gtk4 did not become active";
+
+    started.person->PressChord({kSuperL, kSpace});
+    const auto ended = byHand->WaitExit(60s);
+    ASSERT_TRUE(ended) << "the panel started by hand did not make way\n" << started.Logs();
+    EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << "status " << *ended;
+    ASSERT_TRUE(started.WaitForEnginePanel(handWindow));
+    const Spot o = panel.Origin();
+    started.person->Click(o.x + kComma.x, o.y + kComma.y);
+    EXPECT_TRUE(target->Shows("，")) << "received \"" << target->Typed() << "\"";
+    started.Screenshot("gnome-hand-over");
+    EXPECT_EQ(started.PanelLog().find("did not make way"), std::string::npos);
     if (HasFailure())
         std::cerr << started.Logs();
 }

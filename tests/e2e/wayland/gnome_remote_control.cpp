@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 namespace lanmo::e2e {
@@ -113,6 +114,19 @@ void GnomeRemoteControl::TapKey(std::uint32_t keysym) {
     for (const bool press : {true, false})
         Call(kMutter, session_.c_str(), kSession, "NotifyKeyboardKeysym",
              g_variant_new("(ub)", keysym, press));
+}
+
+void GnomeRemoteControl::PressChord(std::initializer_list<std::uint32_t> keysyms) {
+    for (const std::uint32_t keysym : keysyms) {
+        Call(kMutter, session_.c_str(), kSession, "NotifyKeyboardKeysym",
+             g_variant_new("(ub)", keysym, TRUE));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    for (auto keysym = std::rbegin(keysyms); keysym != std::rend(keysyms); ++keysym) {
+        Call(kMutter, session_.c_str(), kSession, "NotifyKeyboardKeysym",
+             g_variant_new("(ub)", *keysym, FALSE));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
 }
 
 bool GnomeRemoteControl::LeaveOverview() {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,8 @@ public:
     void MoveTo(int x, int y);
     void Click(int x, int y);
     void TapKey(std::uint32_t keysym);
+    // Presses the keys in order and lets go in reverse (Super+Space).
+    void PressChord(std::initializer_list<std::uint32_t> keysyms);
     // false if the shell would not leave its overview.
     bool LeaveOverview();
     // The shell's picture, saved as `file` (the shell writes it into

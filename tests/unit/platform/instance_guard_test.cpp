@@ -116,6 +116,46 @@ TEST_F(GuardFixture, ReplyActsOnlyAfterOwnQuery) {
     EXPECT_EQ(replies, std::vector<WindowHandle>{0x900});
 }
 
+TEST_F(GuardFixture, HandOverAskedByAnotherInstanceQuitsWithoutShowingOrReplying) {
+    ASSERT_TRUE(guard.acquire());
+    transport->incoming = {{kInstanceQuit, 0x777}};
+    guard.dispatch();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(shows, 0);
+    EXPECT_TRUE(transport->posted.empty());
+    guard.HandleInstanceMessage({kInstanceQuit, transport->own});
+    EXPECT_EQ(quits, 1) << "our own hand-over request made us quit";
+}
+
+// The running instance lets go of the lock after some looks.
+struct LettingGoTransport : FakeTransport {
+    int looksWhileHeld;
+    explicit LettingGoTransport(int looks) : looksWhileHeld(looks) {}
+    bool TryLock() override { return looksWhileHeld-- <= 0; }
+};
+
+TEST(InstanceGuard, TakeOverAsksTheRunningToMakeWayAndTakesTheLockOnceFree) {
+    for (const int looks : {0, 1, 5}) {
+        auto owned = std::make_unique<LettingGoTransport>(looks);
+        LettingGoTransport* transport = owned.get();
+        InstanceGuard guard(std::move(owned));
+        EXPECT_TRUE(guard.TakeOver(std::chrono::seconds(10))) << looks << " looks";
+        ASSERT_EQ(transport->sentToRunning.size(), 1u);
+        EXPECT_EQ(transport->sentToRunning[0].code, kInstanceQuit);
+        EXPECT_EQ(transport->sentToRunning[0].window, transport->own);
+        EXPECT_EQ(transport->looksWhileHeld, -1) << "looked on after taking the lock";
+    }
+}
+
+TEST(InstanceGuard, TakeOverGivesUpWhenTheRunningHoldsOn) {
+    auto owned = std::make_unique<LettingGoTransport>(1'000'000);
+    LettingGoTransport* transport = owned.get();
+    InstanceGuard guard(std::move(owned));
+    EXPECT_FALSE(guard.TakeOver(std::chrono::milliseconds(60)));
+    EXPECT_EQ(transport->sentToRunning.size(), 1u) << "asked more than once";
+    EXPECT_LT(transport->looksWhileHeld, 1'000'000 - 1) << "looked only once";
+}
+
 // Receives in the message loop: no fd, and it says when something waits.
 struct MessageLoopTransport : FakeTransport {
     std::function<void()> messagesWaiting;
@@ -188,6 +228,7 @@ TEST(InstanceGuard, WithoutTransportRunsAsFirstInstance) {
     EXPECT_TRUE(guard.acquire());
     EXPECT_EQ(guard.fd(), -1);
     guard.askRunningToShow();
+    EXPECT_TRUE(guard.TakeOver(std::chrono::milliseconds(0)));
     guard.dispatch();
 }
 
