@@ -1,8 +1,10 @@
 // GNOME on Wayland through IBus: headless GNOME Shell with 岚墨输入法 as its
 // active input source starts the real panel as the IBus engine; the panel
 // is clicked through the compositor with RemoteDesktop's virtual pointer,
-// and its text reaches a native GTK 4 entry through GNOME Shell's
-// text-input, the entry keeping the focus throughout.
+// and its text reaches programs the session's user runs, each keeping the
+// focus throughout: a native GTK 4 entry (GNOME Shell's text-input), a Qt 6
+// line edit on Wayland (Qt's IBus module, as im-config sets it up: Qt 6.4
+// has no text-input-v3) and an X11 GTK 3 program (IBus's XIM).
 
 // GoogleTest before Xlib, whose macros (None, Bool) break it.
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "wayland_targets.h"
 #include "x_session.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -78,6 +81,12 @@ struct GnomeWithPanel {
         return WaitForEnginePanel();
     }
 
+    // A program the session's user starts, as GNOME starts it.
+    std::unique_ptr<WaylandTarget> StartTarget(const std::string& kind) {
+        return StartLaunchedTarget(
+            kind, [&](const auto& argv, const auto& env) { return gnome->InSession(argv, env); });
+    }
+
     // The panel keeps its own log, as ibus-daemon throws engines' output away.
     std::string PanelLog() const {
         std::ifstream in(gnome->Home() / ".local/state/lanmo/ibus-engine.log", std::ios::binary);
@@ -107,7 +116,7 @@ TEST_P(GnomePanel, ClicksTypeThroughIBusIntoTheProgramWhichKeepsTheFocus) {
         GTEST_SKIP() << "headless GNOME Shell cannot run here: " << why;
     GnomeWithPanel started;
     ASSERT_TRUE(started.Start());
-    auto target = StartWaylandTarget(GetParam(), started.gnome->WaylandSocket());
+    auto target = started.StartTarget(GetParam());
     ASSERT_TRUE(target->WaitUntilActive()) << GetParam() << " did not become active";
     started.Screenshot(std::string("gnome-panel-start-") + GetParam());
     ClickTheMixedSequence(*started.panel, *target,
@@ -135,7 +144,7 @@ TEST(GnomeEngine, APanelStartedByHandMakesWayForTheEngine) {
         WaitFor([&] { return (handWindow = FindPanel(x, DefaultRootWindow(x))) != 0; }, 60s))
         << "the panel started by hand did not show";
     ASSERT_TRUE(WaitUntilLoaded(x, handWindow, 60s));
-    auto target = StartWaylandTarget("gtk4", started.gnome->WaylandSocket());
+    auto target = started.StartTarget("gtk4");
     ASSERT_TRUE(target->WaitUntilActive()) << "gtk4 did not become active";
 
     started.person->PressChord({kSuperL, kSpace});
@@ -152,8 +161,12 @@ TEST(GnomeEngine, APanelStartedByHandMakesWayForTheEngine) {
         std::cerr << started.Logs();
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, GnomePanel, ::testing::Values("gtk4"),
-                         [](const auto& param) { return std::string(param.param); });
+INSTANTIATE_TEST_SUITE_P(Targets, GnomePanel, ::testing::Values("gtk4", "qt6", "gtk3-x11"),
+                         [](const auto& param) {
+                             std::string name = param.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace
 } // namespace lanmo::e2e

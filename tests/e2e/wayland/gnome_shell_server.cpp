@@ -146,6 +146,12 @@ GnomeShellServer::GnomeShellServer(const Options& options) {
     if (cookie.empty())
         throw std::runtime_error("GNOME Shell's Xwayland did not start:\n" + Log());
     fs::copy_file(cookie, base_ / "xauthority");
+    cookieInside_ = "/tmp/run/" + cookie.filename().string();
+    // The namespaces' first process, the unshare command's only child.
+    std::ifstream children("/proc/" + std::to_string(shell_->Pid()) + "/task/" +
+                           std::to_string(shell_->Pid()) + "/children");
+    if (!(children >> namespacesLeader_))
+        throw std::runtime_error("the session's namespaces cannot be found");
     if (const char* old = std::getenv("XAUTHORITY")) {
         hadXauthority_ = true;
         oldXauthority_ = old;
@@ -187,6 +193,32 @@ GnomeShellServer::~GnomeShellServer() {
     fs::remove(link_, ec);
     fs::remove(lock_, ec);
     fs::remove_all(base_, ec);
+}
+
+std::vector<std::string>
+GnomeShellServer::InSession(const std::vector<std::string>& argv,
+                            const std::map<std::string, std::string>& env) const {
+    const bool root = ::getuid() == 0;
+    std::vector<std::string> command{"nsenter", "-t", std::to_string(namespacesLeader_)};
+    if (!root)
+        command.insert(command.end(), {"-U", "--preserve-credentials"});
+    command.insert(command.end(), {"-m", "-p", "-n"});
+    if (root)
+        command.insert(command.end(), {"setpriv", "--reuid=" + std::to_string(kNobody),
+                                       "--regid=" + std::to_string(kNobody), "--clear-groups"});
+    // What a GNOME session gives its programs; Debian's im-config adds the
+    // input method variables for IBus.
+    command.insert(command.end(),
+                   {"env", "-i", "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=/tmp/home",
+                    "XDG_RUNTIME_DIR=/tmp/run", "LANG=C.UTF-8", "XDG_SESSION_TYPE=wayland",
+                    "XDG_CURRENT_DESKTOP=GNOME",
+                    "DBUS_SESSION_BUS_ADDRESS=unix:path=/tmp/session-bus",
+                    "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0", "XAUTHORITY=" + cookieInside_,
+                    "QT_IM_MODULE=ibus", "XMODIFIERS=@im=ibus"});
+    for (const auto& [name, value] : env)
+        command.push_back(name + "=" + value);
+    command.insert(command.end(), argv.begin(), argv.end());
+    return command;
 }
 
 std::string GnomeShellServer::Log() const {

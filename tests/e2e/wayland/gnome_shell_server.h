@@ -51,6 +51,11 @@ public:
     std::string SessionBus() const { return "unix:path=" + (tmp_ / "session-bus").string(); }
     // A folder both sides can write: /tmp inside the namespaces.
     const std::filesystem::path& SharedFolder() const { return tmp_; }
+    // The command that runs `argv` inside the session as its user does:
+    // in its namespaces (IBus's socket is an abstract one of its network
+    // namespace), as its user, with the session's variables and `env`.
+    std::vector<std::string> InSession(const std::vector<std::string>& argv,
+                                       const std::map<std::string, std::string>& env) const;
     // The session user's home folder, as seen from outside.
     std::filesystem::path Home() const { return tmp_ / "home"; }
     // What the shell and ibus-daemon, which it started, wrote. (Engines'
@@ -61,6 +66,8 @@ private:
     std::filesystem::path base_, tmp_;
     std::unique_ptr<ChildProcess> shell_;
     std::string display_;
+    std::string cookieInside_; // Xwayland's cookie file, as the session sees it
+    int namespacesLeader_ = 0;
     std::filesystem::path link_, lock_;
     std::string oldXauthority_;
     bool hadXauthority_ = false;

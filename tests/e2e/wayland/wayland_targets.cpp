@@ -194,6 +194,24 @@ std::unique_ptr<WaylandTarget> StartWaylandTarget(const std::string& kind, const
     return target;
 }
 
+std::unique_ptr<WaylandTarget> StartLaunchedTarget(const std::string& kind,
+                                                   const TargetLauncher& launch) {
+    if (kind == "qt6")
+        return std::make_unique<ReportingTarget>(
+            launch({LANMO_LINE_EDIT_TARGET}, {{"QT_QPA_PLATFORM", "wayland"}}),
+            std::map<std::string, std::string>{},
+            fs::path(LANMO_LINE_EDIT_TARGET).filename().string(), false);
+    const bool x11 = kind == "gtk3-x11";
+    if (!x11 && kind != "gtk4")
+        throw std::invalid_argument("no launched target " + kind);
+    std::map<std::string, std::string> env{{"GDK_BACKEND", x11 ? "x11" : "wayland"}};
+    if (x11)
+        env["GTK_IM_MODULE"] = "xim";
+    return std::make_unique<ReportingTarget>(launch({LANMO_GTK_ENTRY, x11 ? "3" : "4"}, env),
+                                             std::map<std::string, std::string>{},
+                                             std::string("LanmoGtk") + (x11 ? "3" : "4"), x11);
+}
+
 std::unique_ptr<WaylandTarget> StartFocusSwitchingGtk4(const fs::path& socket, int switches) {
     return std::make_unique<ReportingTarget>(
         std::vector<std::string>{LANMO_GTK_ENTRY, "4", std::to_string(switches)},

@@ -9,8 +9,11 @@
 #include "desktop.h"
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace lanmo::e2e {
 
@@ -37,6 +40,16 @@ std::unique_ptr<WaylandTarget> StartWaylandTarget(const std::string& kind, SwayS
 // The same on any compositor's socket, without waiting for the focus.
 std::unique_ptr<WaylandTarget> StartWaylandTarget(const std::string& kind,
                                                   const std::filesystem::path& socket);
+
+// Turns a program's command and variables into the command that runs it
+// where the test wants it (inside a desktop session's namespaces, say).
+using TargetLauncher = std::function<std::vector<std::string>(
+    const std::vector<std::string>&, const std::map<std::string, std::string>&)>;
+// A program run by `launch` with no variables of the test's: "gtk4" and
+// "qt6" native on Wayland, "gtk3-x11" an X program reaching the input
+// method through XIM. Waits for nothing.
+std::unique_ptr<WaylandTarget> StartLaunchedTarget(const std::string& kind,
+                                                   const TargetLauncher& launch);
 
 // GTK 4 with two entries between which the focus moves `switches` times
 // once its window is active, ending in the first, which reports its text;
