@@ -47,7 +47,7 @@ struct GnomeWithPanel {
     ::testing::AssertionResult
     StartShell(const std::vector<std::pair<std::string, std::string>>& inputSources) {
         gnome = std::make_unique<GnomeShellServer>(
-            GnomeShellServer::Options{LANMO_IBUS_COMPONENTS, inputSources});
+            GnomeShellServer::Options{{LANMO_IBUS_COMPONENTS}, inputSources});
         std::string why;
         person = GnomeRemoteControl::Connect(gnome->SessionBus(), kWidth, kHeight, why);
         if (!person)

@@ -34,6 +34,9 @@ public:
 
     void MoveTo(int x, int y);
     void Click(int x, int y);
+    // The left button alone, where it is.
+    void Press() { Button(true); }
+    void Release() { Button(false); }
     void TapKey(std::uint32_t keysym);
     // Presses the keys in order and lets go in reverse (Super+Space).
     void PressChord(std::initializer_list<std::uint32_t> keysyms);

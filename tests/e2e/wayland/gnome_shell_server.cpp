@@ -50,6 +50,13 @@ std::string BusConfig(const std::string& type, const std::string& socket) {
            "<allow own=\"*\"/></policy></busconfig>\n";
 }
 
+std::string ComponentPath(const std::vector<fs::path>& folders) {
+    std::string path;
+    for (const fs::path& folder : folders)
+        path += folder.string() + ":";
+    return path + kSystemComponents;
+}
+
 std::string Settings(const GnomeShellServer::Options& options) {
     std::string sources;
     for (const auto& [kind, name] : options.inputSources)
@@ -114,7 +121,7 @@ GnomeShellServer::GnomeShellServer(const Options& options) {
         "LANG=C.UTF-8 GSETTINGS_BACKEND=keyfile XDG_SESSION_TYPE=wayland "
         "XDG_CURRENT_DESKTOP=GNOME DBUS_SESSION_BUS_ADDRESS=unix:path=/tmp/session-bus "
         "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/tmp/system-bus IBUS_COMPONENT_PATH=" +
-        Quoted(options.ibusComponents.string() + ":" + kSystemComponents) +
+        Quoted(ComponentPath(options.ibusComponents)) +
         " sh -c 'dbus-daemon --config-file=/tmp/system.conf --fork && "
         "dbus-daemon --config-file=/tmp/session.conf --fork && "
         "gnome-shell --headless --wayland --virtual-monitor 1280x800 & wait $!' > /tmp/shell.log "

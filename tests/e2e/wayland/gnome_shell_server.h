@@ -27,8 +27,8 @@ namespace lanmo::e2e {
 class GnomeShellServer {
 public:
     struct Options {
-        // Where ibus-daemon finds our engine, besides IBus's own components.
-        std::filesystem::path ibusComponents;
+        // Where ibus-daemon finds our engines, besides IBus's own components.
+        std::vector<std::filesystem::path> ibusComponents;
         // GNOME's input sources, the first active: {"ibus", "lanmo"}, {"xkb", "us"}.
         std::vector<std::pair<std::string, std::string>> inputSources{{"xkb", "us"}};
     };
