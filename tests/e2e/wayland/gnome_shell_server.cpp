@@ -50,6 +50,15 @@ std::string BusConfig(const std::string& type, const std::string& socket) {
            "<allow own=\"*\"/></policy></busconfig>\n";
 }
 
+// Without root, the namespaces are made as root of a user namespace of our
+// own (mount refuses anyone else), and the session then runs in a nested
+// one as the test's user again: D-Bus peers outside and inside then agree
+// on the user id, as EXTERNAL authentication needs.
+std::string AsTheUserAgain() {
+    return "unshare --map-user=" + std::to_string(::getuid()) +
+           " --map-group=" + std::to_string(::getgid());
+}
+
 std::string ComponentPath(const std::vector<fs::path>& folders) {
     std::string path;
     for (const fs::path& folder : folders)
@@ -72,9 +81,15 @@ std::string GnomeShellServer::CannotRunHere() {
     if (!fs::exists("/usr/bin/gnome-shell"))
         return "gnome-shell is not installed (scripts/setup-deps installs it)";
     const bool root = ::getuid() == 0;
-    std::vector<std::string> probe{"unshare", "-m", "-n", "-p", "-f", "true"};
-    if (!root)
-        probe.insert(probe.begin() + 1, "--map-current-user");
+    std::vector<std::string> probe{"unshare", "-m", "-n", "-p", "-f"};
+    if (!root) {
+        probe.insert(probe.begin() + 1, "--map-root-user");
+        probe.push_back("sh");
+        probe.push_back("-c");
+        probe.push_back(AsTheUserAgain() + " true");
+    } else {
+        probe.push_back("true");
+    }
     ChildProcess trial(probe);
     const auto status = trial.WaitExit(10s);
     if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
@@ -116,6 +131,8 @@ GnomeShellServer::GnomeShellServer(const Options& options) {
     if (root)
         start += "setpriv --reuid=" + std::to_string(kNobody) +
                  " --regid=" + std::to_string(kNobody) + " --clear-groups ";
+    else
+        start += AsTheUserAgain() + " ";
     start +=
         "env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/run "
         "LANG=C.UTF-8 GSETTINGS_BACKEND=keyfile XDG_SESSION_TYPE=wayland "
@@ -134,7 +151,7 @@ GnomeShellServer::GnomeShellServer(const Options& options) {
     std::vector<std::string> argv{"unshare",       "-m",     "-n", "-p", "-f", "--kill-child",
                                   "--propagation", "private"};
     if (!root)
-        argv.insert(argv.begin() + 1, "--map-current-user");
+        argv.insert(argv.begin() + 1, "--map-root-user");
     argv.push_back((base_ / "start").string());
     shell_ = std::make_unique<ChildProcess>(argv);
 
@@ -206,13 +223,20 @@ std::vector<std::string>
 GnomeShellServer::InSession(const std::vector<std::string>& argv,
                             const std::map<std::string, std::string>& env) const {
     const bool root = ::getuid() == 0;
-    std::vector<std::string> command{"nsenter", "-t", std::to_string(namespacesLeader_)};
-    if (!root)
-        command.insert(command.end(), {"-U", "--preserve-credentials"});
-    command.insert(command.end(), {"-m", "-p", "-n"});
-    if (root)
+    const std::string leader = std::to_string(namespacesLeader_);
+    std::vector<std::string> command{"nsenter", "-t", leader, "-m", "-p", "-n"};
+    if (root) {
         command.insert(command.end(), {"setpriv", "--reuid=" + std::to_string(kNobody),
                                        "--regid=" + std::to_string(kNobody), "--clear-groups"});
+    } else {
+        // The other namespaces belong to the outer user namespace, the
+        // unshare command's; the session's user is the nested one's.
+        command.insert(command.begin() + 1,
+                       {"--user=/proc/" + std::to_string(shell_->Pid()) + "/ns/user",
+                        "--preserve-credentials"});
+        command.insert(command.end(), {"nsenter", "--user=/proc/" + leader + "/ns/user",
+                                       "--preserve-credentials"});
+    }
     // What a GNOME session gives its programs; Debian's im-config adds the
     // input method variables for IBus.
     command.insert(command.end(),

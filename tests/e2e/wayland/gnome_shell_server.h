@@ -2,7 +2,9 @@
 
 // GNOME Shell run headless (a virtual monitor, Xwayland, the IBus it starts
 // itself) in private mount, PID and network namespaces, as `nobody` when
-// the test runs as root. What this needs on the machine:
+// the test runs as root, else as the test's user (in a user namespace of
+// its own, nested in the one whose root made the others). What this needs
+// on the machine:
 //   - /tmp/.X11-unix made beforehand with mode 1777 (Mutter makes it 1755
 //     and then refuses it);
 //   - a tmpfs over /run/systemd (the shell's login-manager code fails on
