@@ -129,7 +129,18 @@ void SignalTheBareEngine(std::vector<double>& commits, int& errors) {
             },
             60s))
         throw std::runtime_error("ibus-daemon did not start the bare engine");
-    std::string expected;
+    // The engine makes its FIFO before ibus-daemon has focused it: commits
+    // count once one has arrived.
+    if (!e2e::WaitFor(
+            [&] {
+                (void)!::write(fifo, "!", 1);
+                std::this_thread::sleep_for(100ms);
+                return !gnome.entry->Typed().empty();
+            },
+            30s))
+        throw std::runtime_error("the bare engine commits nothing");
+    std::this_thread::sleep_for(300ms);
+    std::string expected = gnome.entry->Typed();
     for (int i = 0; i < 2 * kTrials; ++i) {
         expected += "，";
         const double ms =
