@@ -133,6 +133,9 @@ GnomeShellServer::GnomeShellServer(const Options& options) {
                  " --regid=" + std::to_string(kNobody) + " --clear-groups ";
     else
         start += AsTheUserAgain() + " ";
+    // Changing the user clears the death signal unshare --kill-child set:
+    // set it again, or a test killed midway leaves the whole session running.
+    start += "setpriv --pdeathsig KILL ";
     start +=
         "env -i PATH=/usr/local/bin:/usr/bin:/bin HOME=/tmp/home XDG_RUNTIME_DIR=/tmp/run "
         "LANG=C.UTF-8 GSETTINGS_BACKEND=keyfile XDG_SESSION_TYPE=wayland "
