@@ -10,6 +10,7 @@
 #include "gnome_shell_server.h"
 #include "package_query.h"
 #include "panel_session.h"
+#include "time_until_shown.h"
 #include "wayland_targets.h"
 
 #include <fcntl.h>
@@ -29,29 +30,8 @@ namespace {
 constexpr int kTrials = 30;
 constexpr int kWidth = 1280, kHeight = 800;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// Runs send() and waits until the target shows `expected`; -1 if it never
-// does (a wrong or lost character).
-double TimeUntilShown(e2e::WaylandTarget& target, const std::string& expected,
-                      const std::function<void()>& send) {
-    const auto start = Clock::now();
-    send();
-    const auto deadline = start + 2s;
-    std::string typed;
-    while ((typed = target.Typed()).size() < expected.size()) {
-        if (Clock::now() > deadline)
-            return -1;
-        std::this_thread::sleep_for(50us);
-    }
-    if (typed != expected)
-        return -1;
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::Median;
+using bench::TimeUntilShown;
 
 // GNOME Shell with `engine` the active input source, a person at it and a
 // GTK 4 entry holding the focus.

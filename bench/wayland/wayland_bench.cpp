@@ -16,6 +16,7 @@
 #include "desktop.h"
 #include "package_query.h"
 #include "panel_session.h"
+#include "time_until_shown.h"
 #include "virtual_pointer.h"
 #include "wayland_targets.h"
 
@@ -32,29 +33,8 @@ namespace {
 
 constexpr int kTrials = 30;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// Runs send() and waits until the target shows `expected`; -1 if it never
-// does (a wrong or lost character).
-double TimeUntilShown(e2e::WaylandTarget& target, const std::string& expected,
-                      const std::function<void()>& send) {
-    const auto start = Clock::now();
-    send();
-    const auto deadline = start + 2s;
-    std::string typed;
-    while ((typed = target.Typed()).size() < expected.size()) {
-        if (Clock::now() > deadline)
-            return -1;
-        std::this_thread::sleep_for(50us);
-    }
-    if (typed != expected)
-        return -1;
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::Median;
+using bench::TimeUntilShown;
 
 } // namespace
 
