@@ -184,30 +184,7 @@ GnomeShellServer::GnomeShellServer(const Options& options) {
         oldXauthority_ = old;
     }
     ::setenv("XAUTHORITY", (base_ / "xauthority").c_str(), 1);
-    // A display number nobody holds: take its lock as X servers do.
-    for (int n = 400; n < 600 && display_.empty(); ++n) {
-        const fs::path lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        const int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
-        if (fd < 0)
-            continue;
-        char pid[16];
-        const int len = std::snprintf(pid, sizeof pid, "%10d\n", int(::getpid()));
-        (void)!::write(fd, pid, len);
-        ::close(fd);
-        const fs::path link = "/tmp/.X11-unix/X" + std::to_string(n);
-        std::error_code ec;
-        fs::create_directories("/tmp/.X11-unix", ec);
-        fs::create_symlink(tmp_ / ".X11-unix" / "X0", link, ec);
-        if (ec) {
-            fs::remove(lock, ec);
-            continue;
-        }
-        lock_ = lock;
-        link_ = link;
-        display_ = ":" + std::to_string(n);
-    }
-    if (display_.empty())
-        throw std::runtime_error("no free display number");
+    display_ = std::make_unique<LinkedDisplay>(tmp_ / ".X11-unix" / "X0", 400, 600);
 }
 
 GnomeShellServer::~GnomeShellServer() {
@@ -217,8 +194,6 @@ GnomeShellServer::~GnomeShellServer() {
     else
         ::unsetenv("XAUTHORITY");
     std::error_code ec;
-    fs::remove(link_, ec);
-    fs::remove(lock_, ec);
     fs::remove_all(base_, ec);
 }
 

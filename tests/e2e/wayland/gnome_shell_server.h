@@ -16,6 +16,7 @@
 // given, no hot corner, no animations.
 
 #include "child_process.h"
+#include "desktop.h"
 
 #include <filesystem>
 #include <map>
@@ -48,7 +49,7 @@ public:
     std::filesystem::path WaylandSocket() const { return tmp_ / "run" / "wayland-0"; }
     // Xwayland's display, linked under the host's /tmp/.X11-unix; its
     // cookie is this process's XAUTHORITY while the server runs.
-    const std::string& DisplayName() const { return display_; }
+    const std::string& DisplayName() const { return display_->Name(); }
     // The session bus's address, for D-Bus clients outside the namespaces.
     std::string SessionBus() const { return "unix:path=" + (tmp_ / "session-bus").string(); }
     // A folder both sides can write: /tmp inside the namespaces.
@@ -67,10 +68,9 @@ public:
 private:
     std::filesystem::path base_, tmp_;
     std::unique_ptr<ChildProcess> shell_;
-    std::string display_;
+    std::unique_ptr<LinkedDisplay> display_;
     std::string cookieInside_; // Xwayland's cookie file, as the session sees it
     int namespacesLeader_ = 0;
-    std::filesystem::path link_, lock_;
     std::string oldXauthority_;
     bool hadXauthority_ = false;
 };

@@ -128,32 +128,9 @@ SwayServer::SwayServer() {
         30s);
     if (socket.empty())
         throw std::runtime_error("sway's XWayland did not start");
-    // A display number nobody holds: take its lock as X servers do.
-    for (int n = 200; n < 400 && display_.empty(); ++n) {
-        const fs::path lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        const int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
-        if (fd < 0)
-            continue;
-        const fs::path link = "/tmp/.X11-unix/X" + std::to_string(n);
-        char pid[16];
-        const int len = std::snprintf(pid, sizeof pid, "%10d\n", int(::getpid()));
-        (void)!::write(fd, pid, len);
-        ::close(fd);
-        std::error_code ec;
-        fs::create_directories("/tmp/.X11-unix", ec);
-        fs::create_symlink(socket, link, ec);
-        if (ec) {
-            fs::remove(lock, ec);
-            continue;
-        }
-        lock_ = lock;
-        link_ = link;
-        display_ = ":" + std::to_string(n);
-    }
-    if (display_.empty())
-        throw std::runtime_error("no free display number");
+    display_ = std::make_unique<LinkedDisplay>(socket, 200, 400);
     Display* probe = nullptr;
-    WaitFor([&] { return (probe = XOpenDisplay(display_.c_str())) != nullptr; }, 30s);
+    WaitFor([&] { return (probe = XOpenDisplay(DisplayName().c_str())) != nullptr; }, 30s);
     if (!probe)
         throw std::runtime_error("cannot open sway's XWayland");
     const bool up = WaitFor([&] { return ManagerIsUp(probe); }, 30s);
@@ -165,9 +142,39 @@ SwayServer::SwayServer() {
 SwayServer::~SwayServer() {
     sway_.reset();
     std::error_code ec;
+    fs::remove_all(base_, ec);
+}
+
+LinkedDisplay::LinkedDisplay(const fs::path& socket, int first, int last) {
+    for (int n = first; n < last && name_.empty(); ++n) {
+        const fs::path lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        const int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+        if (fd < 0)
+            continue;
+        char pid[16];
+        const int len = std::snprintf(pid, sizeof pid, "%10d\n", int(::getpid()));
+        (void)!::write(fd, pid, len);
+        ::close(fd);
+        const fs::path link = "/tmp/.X11-unix/X" + std::to_string(n);
+        std::error_code ec;
+        fs::create_directories("/tmp/.X11-unix", ec);
+        fs::create_symlink(socket, link, ec);
+        if (ec) {
+            fs::remove(lock, ec);
+            continue;
+        }
+        lock_ = lock;
+        link_ = link;
+        name_ = ":" + std::to_string(n);
+    }
+    if (name_.empty())
+        throw std::runtime_error("no free display number");
+}
+
+LinkedDisplay::~LinkedDisplay() {
+    std::error_code ec;
     fs::remove(link_, ec);
     fs::remove(lock_, ec);
-    fs::remove_all(base_, ec);
 }
 
 namespace {

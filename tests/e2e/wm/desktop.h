@@ -23,6 +23,23 @@ struct WindowManagerCase {
 const std::vector<WindowManagerCase>& WindowManagers();
 bool OnPath(const std::string& program);
 
+// An X server's socket from a private namespace, linked into the machine's
+// /tmp/.X11-unix under a display number in [first, last) that nobody holds,
+// its lock taken as X servers take it; both go with the object.
+class LinkedDisplay {
+public:
+    LinkedDisplay(const std::filesystem::path& socket, int first, int last);
+    ~LinkedDisplay();
+    LinkedDisplay(const LinkedDisplay&) = delete;
+    LinkedDisplay& operator=(const LinkedDisplay&) = delete;
+
+    const std::string& Name() const { return name_; }
+
+private:
+    std::string name_;
+    std::filesystem::path link_, lock_;
+};
+
 // sway in its own mount and network namespaces (wlroots takes X displays
 // :0 to :32 only, which other tests' servers may hold), run as an ordinary
 // user since it refuses root; its XWayland socket is linked into the
@@ -34,7 +51,7 @@ public:
     SwayServer(const SwayServer&) = delete;
     SwayServer& operator=(const SwayServer&) = delete;
 
-    const std::string& DisplayName() const { return display_; }
+    const std::string& DisplayName() const { return display_->Name(); }
     // The compositor's socket, for Wayland programs outside its namespaces.
     std::filesystem::path WaylandSocket() const;
     // Runs one swaymsg command; true if sway accepted it.
@@ -47,8 +64,7 @@ public:
 private:
     std::filesystem::path base_;
     std::unique_ptr<ChildProcess> sway_;
-    std::string display_;
-    std::filesystem::path link_, lock_;
+    std::unique_ptr<LinkedDisplay> display_;
 };
 
 // The panel on a desktop of one window manager.
